@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# The main job over the bundled sample models in BUILD/samples.
+set -uo pipefail
+build=${1:-build}
+cli="$build/quorvel-cli"
+status=0
+for model in "$build"/samples/*.mdl; do
+  "$cli" info "$model" || status=1
+done
+exit $status

@@ -1,0 +1,65 @@
+#include "cli/cli_support.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quorvel::cli {
+
+bool WantsHelp(const std::vector<std::string>& args) {
+    return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
+}
+
+bool TakeFlag(std::vector<std::string>& args, const std::string& flag) {
+    auto it = std::find(args.begin(), args.end(), flag);
+    if (it == args.end()) return false;
+    args.erase(it);
+    return true;
+}
+
+std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name, bool* missingValue) {
+    if (missingValue) *missingValue = false;
+    for (auto it = args.begin(); it != args.end(); ++it) {
+        if (*it == name) {
+            if (it + 1 == args.end()) {
+                if (missingValue) *missingValue = true;
+                args.erase(it);
+                return std::nullopt;
+            }
+            std::string v = *(it + 1);
+            args.erase(it, it + 2);
+            return v;
+        }
+        if (it->rfind(name + "=", 0) == 0) {
+            std::string v = it->substr(name.size() + 1);
+            args.erase(it);
+            return v;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> UnknownOption(const std::vector<std::string>& args) {
+    for (const auto& a : args)
+        if (a.size() > 1 && a[0] == '-') return a;
+    return std::nullopt;
+}
+
+void PrintError(const std::string& text) { std::fprintf(stderr, "quorvel-cli: %s\n", text.c_str()); }
+
+MessageAnswer ConsoleUi::ShowMessage(MessageKind kind, const std::string& text, MessageButtons buttons) {
+    switch (kind) {
+        case MessageKind::Error: std::fprintf(stderr, "error: %s\n", text.c_str()); break;
+        case MessageKind::Warning: std::fprintf(stderr, "warning: %s\n", text.c_str()); break;
+        default:
+            if (!quiet) std::fprintf(stderr, "%s\n", text.c_str());
+            break;
+    }
+    if (!answers.empty()) {
+        MessageAnswer a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
+}
+
+}  // namespace quorvel::cli

@@ -1,0 +1,37 @@
+// Small helpers shared by the subcommands: option parsing, help texts and a
+// UI port that prints messages to standard error.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/ui_port.hpp"
+
+namespace quorvel::cli {
+
+// True when the arguments ask for help ("--help" or "-h").
+bool WantsHelp(const std::vector<std::string>& args);
+
+// Removes a flag from args; true when it was there.
+bool TakeFlag(std::vector<std::string>& args, const std::string& flag);
+// Removes "--name VALUE" (or "--name=VALUE") from args and gives VALUE.
+// Sets missingValue when the option is present without a value.
+std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name,
+                                      bool* missingValue = nullptr);
+// First argument that starts with "-" (an option nobody took), if any.
+std::optional<std::string> UnknownOption(const std::vector<std::string>& args);
+
+void PrintError(const std::string& text);
+
+// Prints every message to standard error as "error: TEXT", "warning: TEXT" or
+// plain TEXT for information, and answers questions from preset answers
+// (default: the first answer of the button set).
+class ConsoleUi : public UiPort {
+public:
+    std::vector<MessageAnswer> answers;
+    bool quiet = false;  // information messages are not printed
+    MessageAnswer ShowMessage(MessageKind kind, const std::string& text, MessageButtons buttons) override;
+};
+
+}  // namespace quorvel::cli

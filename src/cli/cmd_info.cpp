@@ -1,0 +1,105 @@
+#include <cstdio>
+#include <string>
+
+#include "cli/cli_support.hpp"
+#include "cli/commands.hpp"
+#include "common/file_io.hpp"
+#include "common/text_format.hpp"
+#include "input/identify.hpp"
+#include "input/mdl_format.hpp"
+
+namespace quorvel::cli {
+
+namespace {
+
+constexpr const char* kHelp =
+    "usage: quorvel-cli info MODEL [--json]\n"
+    "\n"
+    "Identifies MODEL's container layout and locates its code block.\n"
+    "Prints the layout and its text, the block's offset and length, the\n"
+    "maximum code length of the layout, the model name and whether the\n"
+    "block ends properly.\n"
+    "\n"
+    "  --json   one JSON object instead of text\n"
+    "\n"
+    "exit status: 0 recognised, 1 not recognised or a bad block end, 2 error\n";
+
+std::string JsonString(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) out += Format("\\u%4.4x", {static_cast<int>(c)});
+                else out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+int RunInfo(const Args& argsIn) {
+    Args args = argsIn;
+    if (WantsHelp(args)) {
+        std::fputs(kHelp, stdout);
+        return kExitOk;
+    }
+    bool json = TakeFlag(args, "--json");
+    if (auto bad = UnknownOption(args)) {
+        PrintError("unknown option '" + *bad + "'");
+        return kExitError;
+    }
+    if (args.size() != 1) {
+        std::fputs(kHelp, stderr);
+        return kExitError;
+    }
+    const std::string& path = args[0];
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) {
+        PrintError("Error Opening .MDL File");
+        return kExitError;
+    }
+    LayoutMatch m = MatchLayout(*bytes);
+    const LayoutInfo& layout = LayoutOf(m.mdlFormat);
+    bool endOk = !m.endTested || m.endTestPassed;
+    std::string name = ModelNameOf(path);
+    if (json) {
+        std::printf(
+            "{\"path\": %s, \"mdlFormat\": %d, \"formatText\": %s, \"bglOffset\": %d, \"bglLength\": %d, "
+            "\"maxDataLength\": %d, \"maximumText\": %s, \"modelName\": %s, \"endTested\": %s, "
+            "\"endTestPassed\": %s}\n",
+            JsonString(path).c_str(), m.mdlFormat, JsonString(std::string(layout.displayText)).c_str(), m.bglOffset,
+            m.bglLength, layout.maxDataLength, JsonString(std::string(layout.maximumText)).c_str(),
+            JsonString(name).c_str(), m.endTested ? "true" : "false", endOk ? "true" : "false");
+    } else {
+        std::printf("%s\n", path.c_str());
+        if (m.mdlFormat == 0) {
+            std::printf("  layout:         0 (not recognised)\n");
+        } else {
+            std::printf("  layout:         %d %s\n", m.mdlFormat, std::string(layout.displayText).c_str());
+            std::printf("  bglOffset:      %d (0x%s)\n", m.bglOffset, Format("%x", {m.bglOffset}).c_str());
+            std::printf("  bglLength:      %d\n", m.bglLength);
+            std::printf("  maxDataLength:  %d (%s%s)\n", layout.maxDataLength,
+                        std::string(kMaximumLengthLead).c_str(), std::string(layout.maximumText).c_str());
+            std::printf("  modelName:      %s\n", name.c_str());
+            std::printf("  end test:       %s\n",
+                        !m.endTested ? "not made for this layout" : (m.endTestPassed ? "passed" : "FAILED"));
+        }
+    }
+    if (m.mdlFormat == 0) {
+        PrintError("Format not recognised, or error in .mdl File");
+        return kExitProblem;
+    }
+    if (!endOk) {
+        PrintError("Invalid BGL EOF Byte. Run 'quorvel-cli check' on the model");
+        return kExitProblem;
+    }
+    return kExitOk;
+}
+
+}  // namespace quorvel::cli

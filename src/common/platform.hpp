@@ -1,0 +1,34 @@
+// The few things that differ between Windows and POSIX systems. Everything
+// platform-specific lives behind these functions (platform.cpp).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+// The path separator: '\\' on Windows, '/' elsewhere.
+char PathSeparator();
+
+// The system's temporary folder, ending in the separator (the checker's log
+// and other scratch files go here).
+std::string TemporaryFolder();
+
+// The folder of the running program, ending in the separator.
+std::string ProgramFolder();
+
+// Folder part of a path without a trailing separator, and the name part.
+std::string FolderOf(const std::string& path);
+std::string FileNameOf(const std::string& path);
+bool IsPathSeparator(char c);
+
+// File name of the shared library as the platform spells it.
+std::string TolvaneLibraryFileName();
+
+// Starts a program as a separate process without waiting for it; a ".exe"
+// goes through wine on a POSIX system when wine is installed. True when the
+// process was started.
+bool StartProgram(const std::string& program, const std::vector<std::string>& args,
+                  const std::string& workingDir);
+
+}  // namespace quorvel

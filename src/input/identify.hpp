@@ -1,0 +1,50 @@
+// Recognising a .mdl file's container layout and locating its code block.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "common/byte_reader.hpp"
+#include "common/ui_port.hpp"
+#include "input/model_session.hpp"
+
+namespace quorvel {
+
+inline constexpr std::uint16_t kMarkerWord = 0x0076;  // Perspective, first word of most layouts
+
+struct LayoutMatch {
+    MdlFormat mdlFormat = 0;        // 0: not recognised
+    std::int32_t bglOffset = 0;
+    std::int32_t bglLength = 0;     // layout 1: the stored value plus 28
+    std::int16_t scaleExponent = 0; // layout 1 only
+    bool hasScaleExponent = false;
+    bool endTested = false;         // layouts 2 to 10
+    bool endTestPassed = false;
+};
+
+// The signature tests on the bytes of a whole file, in their fixed order.
+// A read past the end of the file matches nothing.
+LayoutMatch MatchLayout(Bytes file);
+
+// The end-of-block test: a zero word right after the block, or a Return as
+// its last counted word.
+bool BlockEndsProperly(Bytes file, std::int64_t bglOffset, std::int64_t bglLength);
+
+// modelName: the file name less its last four characters, trimmed.
+std::string ModelNameOf(const std::string& path);
+
+// Runs the model checker on a path; true when the user closed it with OK.
+using CheckerCall = std::function<bool(const std::string& path)>;
+
+// Opens the model at path, recognises its layout and fills the location
+// fields of the session. Every failure is shown through ui and gives false;
+// a block that does not end properly is handed to the checker first.
+bool IdentifyModelFile(ModelSession& session, const std::string& path, UiPort& ui,
+                       const CheckerCall& runChecker);
+
+// The same, on a file already in memory (the checker still gets the path).
+bool IdentifyModelBytes(ModelSession& session, const std::string& path, Bytes file, UiPort& ui,
+                        const CheckerCall& runChecker);
+
+}  // namespace quorvel

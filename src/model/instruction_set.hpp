@@ -1,0 +1,129 @@
+// The BGL instruction set: the one table of every instruction's code,
+// keyword prefix text, length rule, operand fields and walk membership.
+// The code scan, the listing writer, the checker and both assembler passes
+// read their facts from here and nowhere else.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+enum class FieldType : std::uint8_t {
+    None = 0,   // ends a field list
+    Disp16,     // int16 displacement from the instruction's first byte
+    Disp32,     // int32 displacement from the instruction's first byte
+    Int16,
+    UInt16,
+    Int32,
+    Float32,
+    Byte,
+    Var,        // uint16 simulator variable
+    Angle,      // int16, 65536 units are 360 degrees
+    Unit16,     // int16 unit fraction, 32767 = 1.0
+    Unit32,     // int32 unit fraction, 32767 = 1.0
+    Chars,      // fixed-width characters (width in OperandField::width)
+    Count,      // uint16 element count of a variable-length instruction
+    Length,     // int16 total length of the instruction
+    Items,      // the counted elements that follow (rest of the instruction)
+};
+
+struct OperandField {
+    std::uint8_t offset;
+    FieldType type;
+    std::uint8_t width = 0;  // Chars only
+};
+
+enum class LengthRule : std::uint8_t {
+    Fixed,        // baseLength
+    Counted,      // baseLength + itemSize * uint16 at countOffset
+    LengthField,  // the 16-bit field at countOffset is the total length
+};
+
+// Membership of the walks that know a code.
+enum WalkSet : std::uint8_t {
+    WalkMain = 1,     // the scan and writer's walk of the main code
+    WalkEntry = 2,    // the walk of the entry code
+    WalkChecker = 4,  // the model checker's walk
+};
+
+struct InstructionInfo {
+    std::uint16_t code;
+    std::string_view name;    // the instruction's name, e.g. "Jump"
+    std::string_view prefix;  // keyword prefix text of the listing, e.g. "    Jump( :L"
+    LengthRule rule;
+    std::uint16_t baseLength;
+    std::uint8_t countOffset;
+    std::uint8_t itemSize;
+    std::uint8_t walks;
+    std::array<OperandField, 16> fields;
+
+    std::span<const OperandField> Fields() const;
+};
+
+// Row of the table for a code, or nullptr for a code the system does not name.
+const InstructionInfo* FindInstruction(std::uint16_t code);
+
+// Every row, in ascending code order.
+std::span<const InstructionInfo> AllInstructions();
+
+// Prefix text of the keyword table. Entry 200 is the separator line; entries
+// 0, 1 and 3 name the inline data tables; a code without an entry gives "".
+std::string_view KeywordText(int code);
+
+// Whether a walk knows the code. The main code knows every named code except
+// 0x4F, 0x6B and 0x8E; the entry code knows a fixed subset (including 0x8E);
+// the inline data table words 0x0000 to 0x0003 belong to both.
+bool IsWalkedCode(std::uint16_t code, bool inEntryCode);
+
+// Whether the model checker's walk knows the word (it has its own, older set).
+bool IsCheckerCode(std::uint16_t code);
+
+// Length of the instruction that starts at the first byte of `instruction`
+// (the code word included), from the table's rule. Empty when the code has
+// no length rule, when the bytes holding a count or length field are missing,
+// or when a length field gives less than 2 bytes.
+std::optional<std::uint32_t> InstructionLength(std::uint16_t code, std::span<const std::uint8_t> instruction);
+
+// Keyword of the assembler dialect for a code: the prefix text without its
+// indentation, in lower case, up to and including "(" ("jump(", "return").
+std::string AssemblerKeyword(std::uint16_t code);
+
+// Inline data tables, recognised directly after a Jump (0x0D).
+enum class DataTableKind : std::uint8_t {
+    Interpolation,        // first word 0x0000
+    Translation,          // first word 0x0001
+    Rotation,             // first word 0x0003
+    Layout8Block,         // 0x0002 at a label in a layout 8 model
+    Layout11Interpolate,  // 0x0002 after a Jump in a layout 11 model
+    Invalid,              // any other word after a Jump
+};
+
+inline constexpr std::uint8_t kLayoutCfsDefault = 8;
+inline constexpr std::uint8_t kLayoutRiff = 11;
+
+// The kind of table a first word starts directly after a Jump in a model of
+// the given layout; empty when the word is an instruction the walk knows
+// (including 0x0002 as Nop outside layout 11).
+std::optional<DataTableKind> DataTableAfterJump(std::uint16_t firstWord, std::uint8_t mdlFormat,
+                                                bool inEntryCode = false);
+
+// Length of an inline table that starts at table[0]. `toJumpTarget` is the
+// distance from the table's start to the preceding Jump's target (used by a
+// Translation table with one row and by an invalid table), `toNextLabel` the
+// distance to the next label (layout 8 blocks). Empty when the count field
+// is missing.
+std::optional<std::uint32_t> DataTableLength(DataTableKind kind, std::span<const std::uint8_t> table,
+                                             std::int64_t toJumpTarget, std::int64_t toNextLabel = 0);
+
+// Keyword table entry that names a data table kind (0, 1 or 3); -1 for none.
+int DataTableKeywordEntry(DataTableKind kind);
+
+// Light types named in a Light comment; "Unidentified type" otherwise.
+std::string_view LightTypeText(std::uint16_t type);
+
+}  // namespace quorvel
