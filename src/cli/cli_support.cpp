@@ -62,4 +62,12 @@ MessageAnswer ConsoleUi::ShowMessage(MessageKind kind, const std::string& text, 
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
 }
 
+int ConsoleUi::AskChoice(const std::string&, const std::string& text, const std::vector<std::string>&) {
+    if (!quiet) std::fprintf(stderr, "%s\n", text.c_str());
+    if (choices.empty()) return 0;
+    int a = choices.front();
+    choices.erase(choices.begin());
+    return a;
+}
+
 }  // namespace quorvel::cli

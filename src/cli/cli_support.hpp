@@ -31,7 +31,10 @@ class ConsoleUi : public UiPort {
 public:
     std::vector<MessageAnswer> answers;
     bool quiet = false;  // information messages are not printed
+    std::vector<int> choices;  // answers to AskChoice; default 0
     MessageAnswer ShowMessage(MessageKind kind, const std::string& text, MessageButtons buttons) override;
+    int AskChoice(const std::string& caption, const std::string& text,
+                  const std::vector<std::string>& buttons) override;
 };
 
 }  // namespace quorvel::cli

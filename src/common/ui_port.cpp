@@ -1,5 +1,7 @@
 #include "common/ui_port.hpp"
 
+#include <cstdio>
+
 namespace quorvel {
 
 namespace {
@@ -31,6 +33,33 @@ std::optional<std::string> ScriptedUi::AskSaveFile(const FileDialogRequest& r) {
     auto a = saveAnswers.front();
     saveAnswers.erase(saveAnswers.begin());
     return a;
+}
+
+std::optional<std::string> ScriptedUi::AskFolder(const FileDialogRequest& r) {
+    dialogs.push_back(r);
+    if (folderAnswers.empty()) return std::nullopt;
+    auto a = folderAnswers.front();
+    folderAnswers.erase(folderAnswers.begin());
+    return a;
+}
+
+int ScriptedUi::AskChoice(const std::string&, const std::string& text, const std::vector<std::string>&) {
+    choiceTexts.push_back(text);
+    if (choiceAnswers.empty()) return 0;
+    int a = choiceAnswers.front();
+    choiceAnswers.erase(choiceAnswers.begin());
+    return a;
+}
+
+MessageAnswer StandardErrorUi::ShowMessage(MessageKind kind, const std::string& text, MessageButtons buttons) {
+    const char* lead = kind == MessageKind::Error ? "error: " : kind == MessageKind::Warning ? "warning: " : "";
+    std::fprintf(stderr, "%s%s\n", lead, text.c_str());
+    return DefaultAnswer(buttons);
+}
+
+int StandardErrorUi::AskChoice(const std::string&, const std::string& text, const std::vector<std::string>&) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return 0;
 }
 
 std::vector<std::string> ScriptedUi::Texts() const {

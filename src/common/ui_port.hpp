@@ -29,30 +29,49 @@ public:
     // Empty result: the user cancelled the dialog.
     virtual std::optional<std::string> AskOpenFile(const FileDialogRequest&) { return std::nullopt; }
     virtual std::optional<std::string> AskSaveFile(const FileDialogRequest&) { return std::nullopt; }
+    // A folder picker; the result ends without a separator. Empty: cancelled.
+    virtual std::optional<std::string> AskFolder(const FileDialogRequest&) { return std::nullopt; }
+    // A question with buttons of its own (such as "File Exists"): the index
+    // of the button chosen, or -1 when the dialog was closed otherwise.
+    virtual int AskChoice(const std::string& caption, const std::string& text,
+                          const std::vector<std::string>& buttons) = 0;
 };
 
-// Shows nothing, answers every question with the first answer of its button
-// set (OK or Yes) and keeps what it was shown.
+// Prints messages to standard error and answers every question with its
+// first answer; the library's fallback when no window can be shown.
+class StandardErrorUi : public UiPort {
+public:
+    MessageAnswer ShowMessage(MessageKind kind, const std::string& text, MessageButtons buttons) override;
+    int AskChoice(const std::string& caption, const std::string& text,
+                  const std::vector<std::string>& buttons) override;
+};
+
 struct RecordedMessage {
     MessageKind kind;
     std::string text;
     MessageButtons buttons;
 };
 
-// A UI that answers from a queue and keeps every message it is shown; used
-// by the tests and by batch front ends.
+// A UI that answers from queues (OK or Yes, and choice 0, when a queue is
+// empty) and keeps every message it is shown; used by the tests.
 class ScriptedUi : public UiPort {
 public:
     std::vector<RecordedMessage> messages;
     std::vector<MessageAnswer> answers;        // taken front to back
     std::vector<std::optional<std::string>> openAnswers;
     std::vector<std::optional<std::string>> saveAnswers;
+    std::vector<std::optional<std::string>> folderAnswers;
+    std::vector<int> choiceAnswers;            // default: 0
     std::vector<FileDialogRequest> dialogs;
+    std::vector<std::string> choiceTexts;
 
     MessageAnswer ShowMessage(MessageKind kind, const std::string& text,
                               MessageButtons buttons) override;
     std::optional<std::string> AskOpenFile(const FileDialogRequest& r) override;
     std::optional<std::string> AskSaveFile(const FileDialogRequest& r) override;
+    std::optional<std::string> AskFolder(const FileDialogRequest& r) override;
+    int AskChoice(const std::string& caption, const std::string& text,
+                  const std::vector<std::string>& buttons) override;
 
     // Texts of all messages shown, in order.
     std::vector<std::string> Texts() const;
