@@ -1,0 +1,19 @@
+// Opening a model: read the file once, recognise its layout, scan its code
+// and prepare the session as the main window shows it.
+#pragma once
+
+#include <string>
+
+#include "common/ui_port.hpp"
+#include "input/identify.hpp"
+#include "input/model_session.hpp"
+
+namespace quorvel {
+
+// Reads the file, identifies it, scans the code, sets maxDataLength from the
+// final layout, prefixes every standard texture name with two blanks (as the
+// texture list box shows them), normalises the parts and looks for night
+// textures. False: the open failed and a message has been shown.
+bool OpenModel(ModelSession& s, const std::string& path, UiPort& ui, const CheckerCall& runChecker);
+
+}  // namespace quorvel
