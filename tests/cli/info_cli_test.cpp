@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "code_builder.hpp"
+#include "model_builder.hpp"
+#include "run_command.hpp"
+
+namespace quorvel {
+namespace {
+
+using testkit::RunCommand;
+using testkit::ShellQuote;
+
+class InfoCli : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("info_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Model(const std::string& name, int layout, testkit::ModelOptions o = {}) {
+        o.fullRoom = false;
+        auto code = testkit::CodeBuilder().Perspective().Points(0, {{1, 2, 3}}).Return().Build();
+        auto p = (dir / name).string();
+        EXPECT_TRUE(testkit::WriteBytes(p, testkit::BuildModel(layout, code, o)));
+        return p;
+    }
+    testkit::CommandResult Info(const std::string& args) {
+        return RunCommand(ShellQuote(testkit::CliPath()) + " info " + args);
+    }
+};
+
+TEST_F(InfoCli, JsonHasTheKeys) {
+    auto r = Info(ShellQuote(Model("cub.mdl", 2)) + " --json");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    for (const char* key : {"\"mdlFormat\": 2", "\"formatText\": \"aafconv98 FS98 or FS2000 Converter format File\"",
+                            "\"bglOffset\": 4612", "\"bglLength\": 16", "\"maxDataLength\": 65524",
+                            "\"modelName\": \"cub\"", "\"endTestPassed\": true"})
+        EXPECT_NE(r.out.find(key), std::string::npos) << key << "\n" << r.out;
+}
+
+TEST_F(InfoCli, ExitCodes) {
+    EXPECT_EQ(Info(ShellQuote(Model("a.mdl", 11))).exitCode, 0);
+    auto missing = Info(ShellQuote((dir / "none.mdl").string()));
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("Error Opening .MDL File"), std::string::npos);
+    testkit::ModelOptions bad;
+    bad.lengthField = 20;
+    bad.endWord = false;
+    auto badEnd = Info(ShellQuote(Model("b.mdl", 2, bad)) + " --json");
+    EXPECT_EQ(badEnd.exitCode, 1);
+    EXPECT_NE(badEnd.out.find("\"endTestPassed\": false"), std::string::npos) << badEnd.out;
+    EXPECT_EQ(Info("").exitCode, 2);
+    EXPECT_EQ(Info("--bogus x").exitCode, 2);
+    auto help = Info("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("usage: quorvel-cli info"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvel

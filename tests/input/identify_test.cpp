@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "code_builder.hpp"
+#include "input/identify.hpp"
+#include "model_builder.hpp"
+
+namespace quorvel {
+namespace {
+
+using testkit::BuildModel;
+using testkit::CodeBuilder;
+using testkit::ModelOptions;
+
+// Perspective, a point list and a Return: a block that ends properly.
+std::vector<std::uint8_t> SmallCode() {
+    return CodeBuilder().Perspective().Points(0, {{1, 2, 3}, {4, 5, 6}}).Return().Build();
+}
+
+void Put8(std::vector<std::uint8_t>& f, std::size_t at, std::uint8_t v) { f.at(at) = v; }
+void Put16(std::vector<std::uint8_t>& f, std::size_t at, std::uint16_t v) {
+    f.at(at) = static_cast<std::uint8_t>(v);
+    f.at(at + 1) = static_cast<std::uint8_t>(v >> 8);
+}
+
+TEST(MatchLayout, EveryLayoutTheBuilderWrites) {
+    auto code = SmallCode();
+    struct Case {
+        int layout;
+        int expected;  // 6 and 7 stay 3 until the scan reads byte 4102
+        std::int32_t offset;
+        bool endTested;
+    } cases[] = {
+        {1, 1, 5352, false}, {2, 2, 4612, true},  {3, 3, 4268, true}, {4, 4, 2612, true},
+        {5, 5, 0x2100, true}, {6, 3, 4268, true}, {7, 3, 4268, true}, {8, 8, 2612, true},
+        {9, 9, 4612, true},  {10, 10, 0x3100, true},
+    };
+    for (const auto& c : cases) {
+        auto m = MatchLayout(BuildModel(c.layout, code));
+        EXPECT_EQ(m.mdlFormat, c.expected) << "layout " << c.layout;
+        EXPECT_EQ(m.bglOffset, c.offset) << "layout " << c.layout;
+        EXPECT_EQ(m.bglLength, static_cast<std::int32_t>(code.size())) << "layout " << c.layout;
+        EXPECT_EQ(m.endTested, c.endTested) << "layout " << c.layout;
+        EXPECT_TRUE(!c.endTested || m.endTestPassed) << "layout " << c.layout;
+    }
+}
+
+TEST(MatchLayout, Layout1AddsTwentyEightAndReadsTheScale) {
+    ModelOptions o;
+    o.scaleExponent = -3;
+    auto m = MatchLayout(BuildModel(1, SmallCode(), o));
+    ASSERT_EQ(m.mdlFormat, 1);
+    EXPECT_TRUE(m.hasScaleExponent);
+    EXPECT_EQ(m.scaleExponent, -3);
+    EXPECT_EQ(m.bglLength, static_cast<std::int32_t>(SmallCode().size()));  // stored as length - 28
+}
+
+TEST(MatchLayout, RiffRules) {
+    auto code = SmallCode();
+    auto plain = BuildModel(11, code);
+    auto m = MatchLayout(plain);
+    EXPECT_EQ(m.mdlFormat, 11);
+    EXPECT_EQ(m.bglLength, static_cast<std::int32_t>(code.size()));
+    EXPECT_EQ(std::vector<std::uint8_t>(plain.begin() + m.bglOffset, plain.begin() + m.bglOffset + m.bglLength), code);
+    EXPECT_FALSE(m.endTested);
+
+    ModelOptions late;
+    late.riffLateCodeChunk = true;
+    auto l = MatchLayout(BuildModel(11, code, late));
+    EXPECT_EQ(l.mdlFormat, 11);
+    EXPECT_EQ(l.bglOffset, m.bglOffset + 4);
+
+    ModelOptions noI;
+    noI.riffBreakInfoTag = true;  // a 'B' chunk is still there
+    EXPECT_EQ(MatchLayout(BuildModel(11, code, noI)).mdlFormat, 0);
+
+    auto noB = plain;
+    noB[static_cast<std::size_t>(m.bglOffset) - 8] = 'X';  // the code chunk's tag
+    EXPECT_EQ(MatchLayout(noB).mdlFormat, 0);
+}
+
+TEST(MatchLayout, DecidingByte) {
+    auto code = SmallCode();
+    {   // 2112 decided '1': no marker at 4612 but one at 4268 is layout 3 ...
+        auto f = BuildModel(2, code);
+        Put16(f, 4612, 0x1234);
+        Put16(f, 4268, 0x0076);
+        EXPECT_EQ(MatchLayout(f).mdlFormat, 3);
+        // ... and with neither marker nothing, even with 'F' at 2604.
+        Put16(f, 4268, 0);
+        Put8(f, 2604, 'F');
+        EXPECT_EQ(MatchLayout(f).mdlFormat, 0);
+    }
+    {   // 2112 not '1', 2604 'X': 2624 decides, here as '1'.
+        auto f = BuildModel(2, code);
+        Put8(f, 2112, 0);
+        Put8(f, 2604, 'X');
+        Put8(f, 2624, '1');
+        EXPECT_EQ(MatchLayout(f).mdlFormat, 2);
+    }
+    {   // 2624 'F' gives layout 4 with the layout 4 offsets.
+        auto f = BuildModel(4, code);
+        Put8(f, 2604, 0);
+        Put8(f, 2624, 'F');
+        auto m = MatchLayout(f);
+        EXPECT_EQ(m.mdlFormat, 4);
+        EXPECT_EQ(m.bglOffset, 2612);
+        Put8(f, 2624, 'C');
+        EXPECT_EQ(MatchLayout(f).mdlFormat, 8);
+    }
+    {   // Layout 9: any other deciding byte, marker at 4612.
+        auto f = BuildModel(9, code);
+        for (std::uint8_t b : {std::uint8_t{'Z'}, std::uint8_t{0x80}, std::uint8_t{0xFF}}) {
+            Put8(f, 2624, b);
+            EXPECT_EQ(MatchLayout(f).mdlFormat, 9) << int(b);
+        }
+    }
+    {   // Layouts 4 and 8 need no marker word.
+        auto noMarker = CodeBuilder().Points(0, {{1, 1, 1}}).Return().Build();
+        EXPECT_EQ(MatchLayout(BuildModel(8, noMarker)).mdlFormat, 8);
+    }
+}
+
+TEST(MatchLayout, Layout5DescriptorFallsThroughToLayout10) {
+    auto code = SmallCode();
+    auto f5 = BuildModel(5, code);
+    EXPECT_EQ(MatchLayout(f5).mdlFormat, 5);
+    // Layout 10 files carry a descriptor whose check words differ.
+    EXPECT_EQ(MatchLayout(BuildModel(10, code)).mdlFormat, 10);
+    // Matching check words but no marker at the block: the layout 10 test.
+    auto f = BuildModel(10, code);
+    Put16(f, 4152, 0x2222);  // now equal to the word at D + 6
+    EXPECT_EQ(MatchLayout(f).mdlFormat, 10);
+    // Neither test passes.
+    Put16(f, 0x3100, 0x0022);
+    EXPECT_EQ(MatchLayout(f).mdlFormat, 0);
+}
+
+TEST(MatchLayout, EndTest) {
+    auto code = SmallCode();  // ends with Return
+    ModelOptions noEnd;
+    noEnd.endWord = false;
+    EXPECT_TRUE(MatchLayout(BuildModel(2, code, noEnd)).endTestPassed);  // last word is Return
+
+    auto open = CodeBuilder().Perspective().Points(0, {{1, 2, 3}}).Build();  // no Return
+    EXPECT_TRUE(MatchLayout(BuildModel(2, open)).endTestPassed);  // zero word follows
+
+    // Followed by 0x0022 but not ending with it: fails.
+    auto f = BuildModel(2, open, noEnd);
+    Put16(f, 4612 + open.size(), 0x0022);
+    auto m = MatchLayout(f);
+    EXPECT_EQ(m.mdlFormat, 2);
+    EXPECT_FALSE(m.endTestPassed);
+
+    // A length field that overshoots the real end.
+    ModelOptions longer;
+    longer.lengthField = static_cast<std::int32_t>(code.size()) + 100;
+    f = BuildModel(2, code, longer);
+    Put16(f, 4612 + code.size() + 100, 0x1111);
+    EXPECT_FALSE(MatchLayout(f).endTestPassed);
+}
+
+TEST(MatchLayout, ReadsPastTheEndMatchNothing) {
+    auto code = SmallCode();
+    ModelOptions small;
+    small.fullRoom = false;
+    for (int layout : {2, 3, 4, 5, 9, 10, 11}) {
+        auto full = BuildModel(layout, code, small);
+        for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{57}, std::size_t{2113},
+                                std::size_t{2625}, std::size_t{4270}, std::size_t{4613}, full.size() - 1}) {
+            if (cut > full.size()) continue;
+            std::vector<std::uint8_t> part(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut));
+            auto m = MatchLayout(part);  // must not read outside part
+            if (m.mdlFormat != 0 && m.endTested) {
+                EXPECT_LE(static_cast<std::size_t>(m.bglOffset), part.size());
+            }
+        }
+    }
+    // A file too short for the word after the block can still end with Return.
+    auto f = BuildModel(2, code, {std::nullopt, false, 0, false, false, false});
+    EXPECT_EQ(f.size(), 4612 + code.size());
+    EXPECT_TRUE(MatchLayout(f).endTestPassed);
+}
+
+TEST(ModelName, CutsFourCharactersAndTrims) {
+    struct Case {
+        std::string path, name;
+    } cases[] = {
+        {"cessna.mdl", "cessna"},
+        {"x.mdl", "x"},
+        {"  my plane .mdl", "my plane"},
+        {"plane.MDLX", "plane."},
+        {".mdl", ""},
+        {"abc", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ModelNameOf(c.path), c.name) << c.path;
+}
+
+class IdentifyFile : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("identify_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        auto p = (dir / name).string();
+        EXPECT_TRUE(testkit::WriteBytes(p, bytes));
+        return p;
+    }
+};
+
+TEST_F(IdentifyFile, FillsTheSession) {
+    auto path = Write("cessna.mdl", BuildModel(2, SmallCode()));
+    ModelSession s;
+    ScriptedUi ui;
+    ASSERT_TRUE(IdentifyModelFile(s, path, ui, nullptr));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(s.mdlFormat, 2);
+    EXPECT_EQ(s.bglOffset, 4612);
+    EXPECT_EQ(s.modelName, "cessna");
+    EXPECT_EQ(s.modelDir, dir.string());
+    EXPECT_EQ(s.modelPath, path);
+}
+
+TEST_F(IdentifyFile, Messages) {
+    ModelSession s;
+    {
+        ScriptedUi ui;
+        EXPECT_FALSE(IdentifyModelFile(s, (dir / "missing.mdl").string(), ui, nullptr));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Error Opening .MDL File");
+        EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
+    }
+    {
+        ScriptedUi ui;
+        EXPECT_FALSE(IdentifyModelFile(s, Write("junk.mdl", std::vector<std::uint8_t>(5000, 0x41)), ui, nullptr));
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Format not recognised, or error in .mdl File"});
+        EXPECT_EQ(s.mdlFormat, 0);
+    }
+}
+
+TEST_F(IdentifyFile, BadEndGoesToTheChecker) {
+    auto code = SmallCode();
+    ModelOptions o;
+    o.lengthField = static_cast<std::int32_t>(code.size()) + 10;
+    auto bad = BuildModel(2, code, o);
+    Put16(bad, 4612 + code.size() + 10, 0x4444);
+    auto path = Write("bad.mdl", bad);
+    for (bool repaired : {false, true}) {
+        ModelSession s;
+        ScriptedUi ui;
+        std::vector<std::string> checked;
+        bool ok = IdentifyModelFile(s, path, ui, [&](const std::string& p) {
+            checked.push_back(p);
+            return repaired;
+        });
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(checked, std::vector<std::string>{path});
+        std::vector<std::string> want{"Invalid BGL EOF Byte. Click OK to Run Travik"};
+        if (repaired) want.push_back("You must now close and then restart Quorvel to use the corrected file");
+        want.push_back("Format not recognised, or error in .mdl File");
+        EXPECT_EQ(ui.Texts(), want);
+        EXPECT_EQ(ui.messages[0].kind, MessageKind::Information);
+    }
+}
+
+TEST_F(IdentifyFile, BlockOutsideTheFileIsRefused) {
+    // Layouts 1 and 11 have no end test; a length that runs past the end of
+    // the file must still not be accepted.
+    ModelOptions o;
+    o.lengthField = 1 << 20;
+    ModelSession s;
+    for (int layout : {1, 11}) {
+        ScriptedUi ui;
+        EXPECT_FALSE(IdentifyModelFile(s, Write("long.mdl", BuildModel(layout, SmallCode(), o)), ui, nullptr));
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Format not recognised, or error in .mdl File"});
+    }
+}
+
+}  // namespace
+}  // namespace quorvel
