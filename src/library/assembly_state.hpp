@@ -1,0 +1,114 @@
+// The state of one assembly: everything the driver, the preprocessor and both
+// passes share. One record per call, passed explicitly, so the library can be
+// called again and again without anything of one call reaching the next.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/ui_port.hpp"
+
+namespace quorvel::library {
+
+// Error codes a stage leaves in AssemblyState::errorCode.
+inline constexpr int kErrUnknownCommand = -1;
+inline constexpr int kErrParenthesisExpected = -2;
+inline constexpr int kErrDuplicateLabel = -3;
+inline constexpr int kErrAttributePM = -4;
+inline constexpr int kErrAttributeAM = -5;
+inline constexpr int kErrAutomaticVectors = -6;
+inline constexpr int kErrInvalidDataTable = -7;
+inline constexpr int kErrClosingQuotes = -8;
+inline constexpr int kErrLibraryObjectId = -9;
+inline constexpr int kErrUnknownNamedVariable = -10;
+inline constexpr int kErrHexVariable = -11;
+inline constexpr int kErrLabelNotFound = -12;
+inline constexpr int kErrOutOfRange = -13;
+inline constexpr int kErrAreaInstruction = -14;
+inline constexpr int kErrRawBgl = -15;
+inline constexpr int kErrReferencePoint = -20;  // preprocessor: a malformed refpoint(
+// Number conversion errors of the second pass (they have no message text).
+inline constexpr int kErrInvalidNumber = 1;
+inline constexpr int kErrRangeCheck = 2;
+
+// Message text for a code; empty for codes without a message.
+std::string_view errorMessage(int code);
+
+// One entry of the label table.
+struct Tlbl {
+    std::string name;  // as written, leading ":" included, lower case
+    std::int32_t offset = 0;
+};
+
+// Entry 0 is a sentinel; labels take entries 1 .. kLabelCapacity.
+inline constexpr std::size_t kLabelCapacity = 8192;
+
+// Lines of one text file held in memory, read front to back.
+struct LineReader {
+    std::vector<std::string> lines;
+    std::size_t next = 0;
+
+    bool AtEnd() const { return next >= lines.size(); }
+    // The next line; empty text when there is none.
+    const std::string& Take();
+    void Rewind() { next = 0; }
+};
+
+// Splits text at CR LF, LF or a lone CR (a final line end adds no line).
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Macro invocations of one call: 0 is the source, 1 .. kMaxInvocations macros.
+inline constexpr int kMaxInvocations = 30;
+inline constexpr int kMacroParameterSlots = 16;  // 0 file name, 1..10 arguments
+
+struct AssemblyState {
+    // Line reading (tokenizer).
+    std::string currentLine;    // normalised first line of the statement
+    std::string statementRest;  // what the tokenizer has not taken yet
+    LineReader input;           // the file being read: continuation lines come from here
+    std::int32_t lineNumber = 0;
+
+    // Errors.
+    std::int32_t errorCount = 0;
+    std::int32_t errorCode = 0;
+    std::vector<std::string> log;  // lines of AsmErr.log, without line ends
+
+    // Passes.
+    std::int32_t locationCounter = 0;
+    // Label table: labels[0] is the sentinel (" ", 0); labels.size() is the
+    // next free entry (1 when empty). Sorted by name, bytes compared unsigned.
+    std::vector<Tlbl> labels;
+    std::int32_t areaLength = 0;
+    std::vector<std::uint8_t> output;  // bytes of the .bgl, length prefix included
+
+    // Preprocessor.
+    bool lengthPrefix = false;
+    std::int16_t headerState = 0;
+    int invocationCounter = 0;
+    std::array<std::array<std::string, kMacroParameterSlots>, kMaxInvocations + 2> macroParameters{};
+
+    // Formatting.
+    bool decimalComma = false;
+    char padChar = ' ';
+
+    // The one box the first pass may show ("Too Many Calls/Jumps"); may be null.
+    UiPort* ui = nullptr;
+};
+
+// Sets every field to its start-of-call value (label table holds the sentinel).
+void ResetAssemblyState(AssemblyState& state);
+
+// Empties the label table down to its sentinel.
+void ResetLabelTable(AssemblyState& state);
+
+// Appends one line to the log.
+void AppendLog(AssemblyState& state, std::string line);
+
+// "Error in Line " + lineNumber + " -  ": the start of most error lines.
+std::string ErrorLinePrefix(const AssemblyState& state);
+
+}  // namespace quorvel::library
