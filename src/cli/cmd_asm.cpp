@@ -1,11 +1,52 @@
+#include <cstdio>
+#include <string>
+
 #include "cli/cli_support.hpp"
 #include "cli/commands.hpp"
+#include "common/file_io.hpp"
+#include "library/driver.hpp"
 
 namespace quorvel::cli {
 
-int RunAsm(const Args&) {
-    PrintError("'asm' is not available in this build");
-    return kExitError;
+namespace {
+
+constexpr const char* kHelp =
+    "usage: quorvel-cli asm SOURCE\n"
+    "\n"
+    "Assembles the source listing SOURCE into a .bgl file beside it, as the\n"
+    "library's FnWriteBgl1 does: the preprocessed file (NAME.ppf), the output\n"
+    "(NAME.bgl) and the log AsmErr.log are written to SOURCE's folder, and the\n"
+    "log is printed.\n"
+    "\n"
+    "exit status: 0 assembled OK, 1 the assembly failed, 2 missing source or error\n";
+
+}  // namespace
+
+int RunAsm(const Args& argsIn) {
+    Args args = argsIn;
+    if (WantsHelp(args)) {
+        std::fputs(kHelp, stdout);
+        return kExitOk;
+    }
+    if (auto bad = UnknownOption(args)) {
+        PrintError("unknown option '" + *bad + "'");
+        return kExitError;
+    }
+    if (args.size() != 1) {
+        std::fputs(kHelp, stderr);
+        return kExitError;
+    }
+    const std::string& source = args[0];
+    if (!FileExists(source)) {
+        PrintError("source file not found: " + source);
+        return kExitError;
+    }
+    ConsoleUi ui;
+    library::AssemblyState state;
+    bool ok = library::AssembleSource(source, ui, state);
+    for (const auto& line : state.log) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    return ok ? kExitOk : kExitProblem;
 }
 
 }  // namespace quorvel::cli

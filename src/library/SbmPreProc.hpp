@@ -1,0 +1,28 @@
+// The preprocessor: turns the source listing into the preprocessed text that
+// both passes read (comments dropped, macros expanded, the source dialect's
+// statements rewritten into the assembler's own forms).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "library/assembly_state.hpp"
+
+namespace quorvel::library {
+
+struct PreprocessResult {
+    bool sourceRead = false;          // false: the source could not be read at all
+    std::vector<std::string> lines;  // the preprocessed file, one entry per line
+};
+
+// Preprocesses the source at sourcePath. `folder` is the source's folder
+// ending in the separator; relative macro file names are looked up there.
+// Writes error and order lines to state.log, raises state.errorCount and
+// sets state.lengthPrefix. Writes no file.
+PreprocessResult Preprocess(AssemblyState& state, const std::string& folder, const std::string& sourcePath);
+
+// Replaces, for n = 1..10, the first "%n" in text by parameter n of the
+// invocation ("%1" directly followed by "0" is not "%1").
+std::string SubstituteParameters(const AssemblyState& state, int invocation, std::string text);
+
+}  // namespace quorvel::library

@@ -1,0 +1,153 @@
+#include "library/driver.hpp"
+
+#include <clocale>
+#include <cstdio>
+
+#include "common/file_io.hpp"
+#include "common/platform.hpp"
+#include "library/Bgl1stPass.hpp"
+#include "library/Bgl2ndPass.hpp"
+#include "library/SbmPreProc.hpp"
+#include "library/tokenizer.hpp"
+
+namespace quorvel::library {
+
+namespace {
+
+constexpr int kErrorLimit = 100;
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) {
+        text += l;
+        text += "\r\n";
+    }
+    return text;
+}
+
+void LogRejected(AssemblyState& s, const std::string& keyword) {
+    if (s.errorCode == 0) s.errorCode = kErrUnknownCommand;
+    ++s.errorCount;
+    AppendLog(s, ErrorLinePrefix(s) + keyword + "   " + std::string(errorMessage(s.errorCode)));
+}
+
+using StatementFn = int (*)(AssemblyState&, char, const std::string&);
+
+// Runs one pass over the preprocessed lines; stops after the line on which
+// the error count reached the limit.
+void RunPass(AssemblyState& s, const std::vector<std::string>& lines, StatementFn statement) {
+    s.input = LineReader{lines, 0};
+    s.lineNumber = 0;
+    s.locationCounter = 0;
+    s.errorCode = 0;
+    while (!s.input.AtEnd()) {
+        std::string raw = s.input.Take();
+        ++s.lineNumber;
+        SourceLine line = ReadSourceLine(s, raw);
+        if (!line.empty) {
+            s.errorCode = 0;
+            if (statement(s, line.firstChar, line.keyword) == 0) LogRejected(s, line.keyword);
+        }
+        if (s.errorCount >= kErrorLimit) break;
+    }
+    s.input = LineReader{};
+    s.statementRest.clear();
+}
+
+std::string Count(int n) { return std::to_string(n); }
+
+void AppendLittleEndian32(std::vector<std::uint8_t>& out, std::int32_t v) {
+    auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+}
+
+// Writes the log; the call's result cannot be true without it.
+bool WriteLog(const AssemblyFiles& files, const AssemblyState& s) {
+    return WriteFileAtomically(files.log, JoinLines(s.log));
+}
+
+bool FailFirstPass(const AssemblyFiles& files, AssemblyState& s) {
+    AppendLog(s, "Assembly Failed on 1st Pass  " + Count(s.errorCount) + " error(s)");
+    WriteLog(files, s);
+    return false;
+}
+
+}  // namespace
+
+AssemblyFiles FilesForSource(const std::string& sourcePath) {
+    AssemblyFiles f;
+    std::string folder = FolderOf(sourcePath);
+    // A bare file name lies in the current folder, not in the root.
+    if (folder.empty()) folder = ".";
+    if (!IsPathSeparator(folder.back())) folder += PathSeparator();
+    f.folder = folder;
+    std::string name = FileNameOf(sourcePath);
+    std::size_t dot = name.find('.');
+    f.base = dot == std::string::npos ? std::string() : name.substr(0, dot + 1);
+    f.log = folder + "AsmErr.log";
+    f.preprocessed = folder + f.base + "ppf";
+    f.output = folder + f.base + "bgl";
+    return f;
+}
+
+bool SystemUsesDecimalComma() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%1.1f", 1.0);
+    return text[1] == ',';
+}
+
+bool AssembleSource(const std::string& sourcePath, UiPort& ui) {
+    AssemblyState state;
+    return AssembleSource(sourcePath, ui, state);
+}
+
+bool AssembleSource(const std::string& sourcePath, UiPort& ui, AssemblyState& s) {
+    bool decimalComma = SystemUsesDecimalComma();
+    if (!FileExists(sourcePath)) return false;
+
+    AssemblyFiles files = FilesForSource(sourcePath);
+    s.ui = &ui;
+    s.decimalComma = decimalComma;
+    ResetAssemblyState(s);
+    // The log is emptied first, so a stale one never describes this call.
+    if (!WriteFileAtomically(files.log, std::string())) return false;
+
+    PreprocessResult pre = Preprocess(s, files.folder, sourcePath);
+    if (!pre.sourceRead) {
+        ++s.errorCount;
+        AppendLog(s, "Error - the source file " + sourcePath + " cannot be read");
+        return FailFirstPass(files, s);
+    }
+    if (!WriteFileAtomically(files.preprocessed, JoinLines(pre.lines))) {
+        ++s.errorCount;
+        AppendLog(s, "Error - the preprocessed file " + files.preprocessed + " cannot be written");
+        return FailFirstPass(files, s);
+    }
+
+    ResetLabelTable(s);
+    s.padChar = ' ';
+    RunPass(s, pre.lines, FirstPassStatement);
+    if (s.errorCount != 0) return FailFirstPass(files, s);
+    AppendLog(s, files.preprocessed + " 1st Pass Complete");
+
+    // An older .bgl is gone once a second pass starts; the new one is only
+    // written when complete, so a failed pass leaves no .bgl that looks usable.
+    RemoveFile(files.output);
+    s.output.clear();
+    if (s.lengthPrefix) AppendLittleEndian32(s.output, s.areaLength);
+    RunPass(s, pre.lines, SecondPassStatement);
+
+    if (s.errorCount == 0 && !WriteFileAtomically(files.output, s.output)) {
+        ++s.errorCount;
+        AppendLog(s, "Error - the output file " + files.output + " cannot be written");
+    }
+    if (s.errorCount == 0) {
+        AppendLog(s, "Assembled OK");
+        return WriteLog(files, s);
+    }
+    AppendLog(s, "Assembly Failed   " + Count(s.errorCount) + " error(s)");
+    WriteLog(files, s);
+    return false;
+}
+
+}  // namespace quorvel::library

@@ -1,0 +1,22 @@
+// FnWriteBgl1: assembles a source listing into a .bgl file beside it.
+// No exception crosses this boundary.
+#include <cstdint>
+#include <string>
+
+#include "common/ui_port.hpp"
+#include "library/driver.hpp"
+#include "library/tolvane_api.h"
+
+extern "C" {
+
+TOLVANE_API std::int16_t FnWriteBgl1(const char* path) {
+    if (path == nullptr) return 0;
+    try {
+        quorvel::StandardErrorUi ui;
+        return quorvel::library::AssembleSource(std::string(path), ui) ? -1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+}
