@@ -1,10 +1,68 @@
+#include <cstdio>
+#include <string>
+
 #include "cli/cli_support.hpp"
 #include "cli/commands.hpp"
+#include "output/model_location.hpp"
+#include "output/output_texts.hpp"
+#include "output/update_in_place.hpp"
 
 namespace quorvel::cli {
 
-int RunUpdate(const Args&) {
-    PrintError("'update' is not available in this build");
+namespace {
+
+constexpr const char* kHelp =
+    "usage: quorvel-cli update MODEL BGL [--backup | --no-backup]\n"
+    "\n"
+    "Puts the code of the assembled file BGL (4-byte length, code, end word)\n"
+    "into MODEL in place: the code over the old block, the length field, and\n"
+    "zeros to the end of the layout's room. Layouts 2, 3, 6, 7, 9 and 11 can\n"
+    "be updated; the code must fit the layout's maximum data length. A layout\n"
+    "11 model whose new code is longer than the old gets its code chunk\n"
+    "resized and the chunks after it moved.\n"
+    "\n"
+    "  --backup      keep the model as it was in MODEL's name with .bak (default)\n"
+    "  --no-backup   no backup copy\n"
+    "\n"
+    "The model is replaced only by a complete new file.\n"
+    "exit status: 0 updated, 1 refused (code too big, layout never updated), 2 error\n";
+
+}  // namespace
+
+int RunUpdate(const Args& argsIn) {
+    Args args = argsIn;
+    if (WantsHelp(args)) {
+        std::fputs(kHelp, stdout);
+        return kExitOk;
+    }
+    bool backup = TakeFlag(args, "--backup");
+    bool noBackup = TakeFlag(args, "--no-backup");
+    if (auto bad = UnknownOption(args)) {
+        PrintError("unknown option '" + *bad + "'");
+        return kExitError;
+    }
+    if (args.size() != 2 || (backup && noBackup)) {
+        std::fputs(kHelp, stderr);
+        return kExitError;
+    }
+    ModelSession session;
+    switch (LoadModelLocation(session, args[0])) {
+        case ModelLocationError::CannotOpen: PrintError(std::string(kErrorOpeningModel)); return kExitError;
+        case ModelLocationError::NotRecognised:
+            PrintError("Format not recognised, or error in .mdl File");
+            return kExitError;
+        case ModelLocationError::None: break;
+    }
+    ConsoleUi ui;
+    ui.quiet = true;
+    ui.answers = {noBackup ? MessageAnswer::No : MessageAnswer::Yes};
+    OutputOutcome outcome = UpdateModelInPlace(session, args[1], ui);
+    switch (outcome.status) {
+        case OutputStatus::Done: std::printf("%s\n", outcome.statusText.c_str()); return kExitOk;
+        case OutputStatus::Refused:
+        case OutputStatus::Cancelled: return kExitProblem;
+        case OutputStatus::Failed: break;
+    }
     return kExitError;
 }
 

@@ -1,0 +1,152 @@
+#include "output/new_model.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "common/file_io.hpp"
+#include "common/platform.hpp"
+#include "input/mdl_format.hpp"
+#include "output/backup_path.hpp"
+#include "output/bgl_code_file.hpp"
+#include "output/output_texts.hpp"
+#include "output/prototype_files.hpp"
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::int64_t kAafconvLimit = 65524;
+constexpr std::int64_t kAnimatorLimit = 131055;
+
+ModelBuild Problem(OutputStatus status, std::string_view text) {
+    ModelBuild b;
+    b.status = status;
+    b.message = std::string(text);
+    return b;
+}
+
+OutputOutcome Stop(UiPort& ui, OutputStatus status, const std::string& text) {
+    ui.ShowMessage(MessageKind::Error, text, MessageButtons::Ok);
+    OutputOutcome o;
+    o.status = status;
+    o.message = text;
+    return o;
+}
+
+OutputOutcome Cancelled() {
+    OutputOutcome o;
+    o.status = OutputStatus::Cancelled;
+    return o;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    return !ec;
+}
+
+}  // namespace
+
+bool NewModelOffered(MdlFormat opened) {
+    return opened == 2 || opened == 3 || opened == 6 || opened == 7 || opened == 9;
+}
+
+MdlFormat PresetNewLayout(std::int64_t codeLength) {
+    if (codeLength <= kAafconvLimit) return 2;
+    if (codeLength <= kAnimatorLimit) return 3;
+    return 7;
+}
+
+std::vector<MdlFormat> OfferedNewLayouts(std::int64_t codeLength) {
+    if (codeLength <= kAafconvLimit) return {2, 3, 6};
+    if (codeLength <= kAnimatorLimit) return {3, 6, 7};
+    return {7};
+}
+
+ModelBuild BuildNewModel(Bytes prototype, MdlFormat target, std::span<const std::uint8_t> code,
+                         std::optional<Bytes> fsdsSource) {
+    const PrototypeShape* shape = PrototypeShapeFor(target);
+    if (!shape) return Problem(OutputStatus::Refused, kNoPrototypeForLayout);
+    // The layout's own limit keeps at least the end word between the code
+    // and the trailer.
+    if (code.size() > static_cast<std::size_t>(LayoutOf(target).maxDataLength))
+        return Problem(OutputStatus::Refused, kTooBigForNewLayout);
+    if (!HasBytes(prototype, shape->trailerOffset, shape->trailerLength))
+        return Problem(OutputStatus::Failed, kPrototypeDamaged);
+    if (fsdsSource && !HasBytes(*fsdsSource, kFsdsBlockOffset, kFsdsBlockLength))
+        return Problem(OutputStatus::Failed, kErrorOpeningModel);
+
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(shape->resultSize()), 0);
+    auto codeAt = static_cast<std::ptrdiff_t>(shape->codeOffset);
+    std::copy(prototype.begin(), prototype.begin() + codeAt, out.begin());
+    std::copy(code.begin(), code.end(), out.begin() + codeAt);
+    auto trailer = prototype.subspan(static_cast<std::size_t>(shape->trailerOffset),
+                                     static_cast<std::size_t>(shape->trailerLength));
+    std::copy(trailer.begin(), trailer.end(), out.begin() + shape->fillLimit + 1);
+    auto length = static_cast<std::uint32_t>(code.size());
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<std::size_t>(shape->lengthFieldOffset + i)] = static_cast<std::uint8_t>(length >> (8 * i));
+    if (fsdsSource) {
+        auto block = fsdsSource->subspan(kFsdsBlockOffset, kFsdsBlockLength);
+        std::copy(block.begin(), block.end(), out.begin() + static_cast<std::ptrdiff_t>(kFsdsBlockOffset));
+    }
+    ModelBuild b;
+    b.status = OutputStatus::Done;
+    b.bytes = std::move(out);
+    return b;
+}
+
+OutputOutcome WriteNewModelTo(const ModelSession& s, const NewModelRequest& request, const std::string& outputPath,
+                              UiPort& ui) {
+    const PrototypeShape* shape = PrototypeShapeFor(request.newMdlFormat);
+    if (!shape) return Stop(ui, OutputStatus::Refused, std::string(kNoPrototypeForLayout));
+    auto prototype = ReadWholeFile(request.prototypeFolder + std::string(shape->fileName));
+    if (!prototype) return Stop(ui, OutputStatus::Failed, std::string(kCouldNotOpenPrototype));
+    BglCode bgl = ReadBglCode(request.bglPath);
+    if (bgl.error != BglReadError::None) return Stop(ui, OutputStatus::Failed, BglErrorText(bgl.error));
+    std::optional<std::vector<std::uint8_t>> source;
+    if (s.mdlFormat == 6 || s.mdlFormat == 7) {
+        source = ReadWholeFile(s.modelPath);
+        if (!source) return Stop(ui, OutputStatus::Failed, std::string(kErrorOpeningModel));
+    }
+    ModelBuild built = BuildNewModel(*prototype, request.newMdlFormat, bgl.code,
+                                     source ? std::optional<Bytes>(*source) : std::nullopt);
+    if (built.status != OutputStatus::Done) return Stop(ui, built.status, built.message);
+
+    std::string backupPath;
+    if (FileExists(outputPath)) {
+        MessageAnswer a = ui.ShowMessage(MessageKind::Confirmation, std::string(kFileExistsQuestion),
+                                         MessageButtons::YesNoCancel);
+        if (a == MessageAnswer::Cancel || a == MessageAnswer::Abort) return Cancelled();
+        if (a == MessageAnswer::Yes) {
+            backupPath = BackupPathOf(outputPath);
+            if (FileExists(backupPath)) return Stop(ui, OutputStatus::Refused, std::string(kBackupExists));
+            if (!RenameFile(outputPath, backupPath))
+                return Stop(ui, OutputStatus::Failed, std::string(kErrorRenamingAsBackup));
+        }
+    }
+    if (!WriteFileAtomically(outputPath, built.bytes)) {
+        // The old file goes back under its own name.
+        if (!backupPath.empty()) RenameFile(backupPath, outputPath);
+        return Stop(ui, OutputStatus::Failed, std::string(kCouldNotOpenNewModel));
+    }
+    OutputOutcome o;
+    o.status = OutputStatus::Done;
+    o.statusText = std::string(kNewModelSaved);
+    o.writtenPath = outputPath;
+    return o;
+}
+
+OutputOutcome NewModelCommand(const ModelSession& s, const NewModelRequest& request, UiPort& ui) {
+    FileDialogRequest dialog;
+    dialog.filter = std::string(kNewModelFilter);
+    dialog.initialDir = s.modelDir;
+    dialog.initialName = FileNameOf(s.modelPath);
+    dialog.defaultExt = "mdl";
+    auto chosen = ui.AskSaveFile(dialog);
+    if (!chosen || chosen->empty()) return Cancelled();
+    return WriteNewModelTo(s, request, *chosen, ui);
+}
+
+}  // namespace quorvel
