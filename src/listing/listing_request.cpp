@@ -1,0 +1,50 @@
+#include "listing/listing_request.hpp"
+
+#include "common/platform.hpp"
+
+namespace quorvel {
+
+std::string SourceNameOf(const std::string& sourcePath) {
+    std::string name = FileNameOf(sourcePath);
+    auto dot = name.find('.');
+    if (dot != std::string::npos) name.resize(dot);
+    auto first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    auto last = name.find_last_not_of(' ');
+    return name.substr(first, last - first + 1);
+}
+
+std::int64_t EntryCodeStart(MdlFormat format, std::int32_t bglOffset) {
+    switch (format) {
+        case 2:
+        case 9: return 4612;
+        case 3:
+        case 6:
+        case 7: return 4268;
+        case 4:
+        case 8: return 2612;
+        case 5:
+        case 10:
+        case 11: return bglOffset;
+        default: return -1;
+    }
+}
+
+ListingRequest MakeListingRequest(const ModelSession& s, const std::string& sourcePath, ListingMode mode) {
+    ListingRequest r;
+    r.modelPath = s.modelPath;
+    r.sourcePath = sourcePath;
+    r.sourceName = SourceNameOf(sourcePath);
+    r.mode = mode;
+    r.labelCount = s.callsBeforePrune;
+    const std::int64_t end = static_cast<std::int64_t>(s.bglOffset) + s.bglLength;
+    const std::int64_t entry = EntryCodeStart(s.mdlFormat, s.bglOffset);
+    std::int64_t start = s.firstPbhCallTarget;
+    if (entry < 0) start = s.bglOffset;
+    else if (start < entry || start > end) start = entry;
+    r.mainCodeStart = static_cast<std::int32_t>(start);
+    r.mainCodeLength = static_cast<std::int32_t>(end - start);
+    return r;
+}
+
+}  // namespace quorvel

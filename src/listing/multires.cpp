@@ -1,0 +1,123 @@
+#include "listing/multires.hpp"
+
+#include "common/text_format.hpp"
+#include "model/instruction_set.hpp"
+
+namespace quorvel {
+
+namespace {
+
+void Line(std::string& out, std::string_view text) {
+    out += text;
+    NewLine(out);
+}
+
+void Keyword(std::string& out, int code, std::string_view rest) {
+    out += KeywordText(code);
+    out += rest;
+    NewLine(out);
+}
+
+void OutlinePoint(std::string& out, std::string_view x, std::int64_t xv, std::string_view mid, std::int64_t z,
+                  std::string_view tail) {
+    out += "           ";
+    if (x.empty()) AppendDecimal(out, xv);
+    else out += x;
+    out += mid;
+    AppendDecimal(out, z);
+    out += tail;
+    NewLine(out);
+}
+
+}  // namespace
+
+std::string MacroFileBase(const std::string& sourcePath) {
+    auto dot = sourcePath.find('.');
+    if (dot == std::string::npos) return sourcePath + ".scz";
+    return sourcePath.substr(0, dot + 1) + "scz";
+}
+
+void WriteMasterPreamble(std::string& out, const ModelSession& s, const ListingRequest& r) {
+    const std::string_view sep = KeywordText(200);
+    Line(out, sep);
+    Line(out, ";Macros to call individual Resolution routines in Multi-Resolution File");
+    Keyword(out, 0x5F, "OneDot  25  1  )");
+    Keyword(out, 0x5F, "Lines  10  1  )");
+    Keyword(out, 0x5F, "LoRes  1  1  )");
+    Keyword(out, 0x5F, "MedRes  3  10  )");
+    Keyword(out, 0x88, "HiRes )");
+    Line(out, ":LMedRes ");
+    Keyword(out, 0x88, "MedRes2 )");
+    Line(out, sep);
+    Line(out, ":LOneDot ");
+    Keyword(out, 0x1A, "0 ");
+    Line(out, "           0  0  0");
+    Line(out, "    )");
+    Keyword(out, 0x52, "00 0xF0 )");
+    Keyword(out, 0x37, "0 0 0 )");
+    Keyword(out, 0x22, "");
+    Line(out, sep);
+    Line(out, ":LLines ");
+    Keyword(out, 0x1A, "0 ");
+    OutlinePoint(out, "0", 0, "  0 ", s.maxZ, "");
+    OutlinePoint(out, "0", 0, "  0 ", s.minZ, "");
+    OutlinePoint(out, "0", 0, "  500 ", s.minZ, "");
+    out += "           ";
+    AppendDecimal(out, s.minX);
+    out += "  0  1 ";
+    NewLine(out);
+    out += "           ";
+    AppendDecimal(out, s.maxX);
+    out += "  0  1 ";
+    NewLine(out);
+    OutlinePoint(out, "", s.minX / 3, "  0  ", static_cast<std::int64_t>(s.minZ) - 25, "");
+    OutlinePoint(out, "", s.maxX / 3, "  0  ", static_cast<std::int64_t>(s.minZ) - 25, "");
+    Line(out, "    )");
+    Keyword(out, 0x51, "00 0xF0 )");
+    Keyword(out, 0x0F, "0 )");
+    Keyword(out, 0x10, "1 )");
+    Keyword(out, 0x10, "2 )");
+    Keyword(out, 0x0F, "3 )");
+    Keyword(out, 0x10, "4 )");
+    Keyword(out, 0x0F, "5 )");
+    Keyword(out, 0x10, "6 )");
+    Keyword(out, 0x22, "");
+    Line(out, sep);
+    Line(out, ":LLoRes ");
+    const std::string base = MacroFileBase(r.sourcePath);
+    out += "Macro( \"";
+    out += base;
+    out += "a\" 0 )";
+    NewLine(out);
+    Line(out, ":MedRes2 ");
+    out += "Macro( \"";
+    out += base;
+    out += "b\" 0 )";
+    NewLine(out);
+    Line(out, sep);
+    Line(out, ":HiRes ");
+}
+
+void WriteMacroHeader(std::string& out, const ModelSession& s, const ListingRequest& r, const ListingContext& c,
+                      std::int64_t& labelCursor) {
+    const std::string_view sep = KeywordText(200);
+    Line(out, sep);
+    out += ";  File: ";
+    out += r.sourceName;
+    out += ".SCZx  ****  Multi-Resolution .mdl source macro listing **** ";
+    NewLine(out);
+    out += ";  Taken from Aircraft Model File ";
+    out += s.modelName;
+    out += ".mdl";
+    NewLine(out);
+    NewLine(out);
+    Line(out, sep);
+    const LabelTargets& t = *c.targets;
+    while (t.At(labelCursor) != 0 && t.At(labelCursor) < r.mainCodeStart) ++labelCursor;
+    if (t.At(labelCursor) != 0 && t.At(labelCursor) == r.mainCodeStart) {
+        AppendLabelLine(out, r.mainCodeStart, c);
+        ++labelCursor;
+    }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,43 @@
+// The listing writer: the SCASM source of an opened model, built whole in
+// memory and put in place only when complete.
+#pragma once
+
+#include <string>
+
+#include "common/byte_reader.hpp"
+#include "common/ui_port.hpp"
+#include "input/model_session.hpp"
+#include "listing/listing_request.hpp"
+
+namespace quorvel {
+
+struct ListingText {
+    enum class Outcome : std::uint8_t {
+        Complete,          // the whole listing
+        StoppedAtEndWord,  // an unknown last word: the listing ends with "EndA" (a warning was shown)
+        Failed,            // a message has been shown; the text must not be used
+    };
+    Outcome outcome = Outcome::Failed;
+    std::string text;
+};
+
+// The listing of the model whose whole file is `file`, in memory. Messages
+// (unknown codes, a block that runs past the file) go through ui.
+ListingText BuildSourceListing(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui);
+
+// The whole save: the "File Exists" question when sourcePath exists, the
+// model read once, the listing built and written in one piece.
+ListingStatus WriteSourceListing(const ModelSession& s, const ListingRequest& r, UiPort& ui);
+
+inline constexpr const char* kFileExistsCaption = "File Exists";
+inline constexpr const char* kFileExistsText = "The Output file you selected already exists - You can:-";
+inline constexpr const char* kOverwriteButton = "Overwrite Existing File";
+inline constexpr const char* kUseExistingButton = "Use Existing File unchanged";
+inline constexpr const char* kCancelButton = "Cancel action and select new option";
+
+inline constexpr const char* kSavingSourceText = "Saving Source File";
+inline constexpr const char* kSourceSavedText = "New Source File Saved";
+inline constexpr const char* kUsingNewSourceText = "Using Newly Saved Source File";
+inline constexpr const char* kUsingPreviousSourceText = " Using previously saved source file";
+
+}  // namespace quorvel
