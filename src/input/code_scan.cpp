@@ -132,7 +132,7 @@ bool Scanner::Run() {
 
 bool Scanner::Step(std::int64_t at, std::int64_t& next) {
     auto word = ReadU16(file_, at);
-    if (!word) return Fail(AtOffset("Code runs past the end of the .mdl File", at));
+    if (!word) return Fail(AtOffset("Code runs outside the .mdl File", at));
     const std::uint16_t w = *word;
     s_.opcodeCounts[w & 0xFF] += 1;
     const bool afterJump = afterJump_;
@@ -196,9 +196,9 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
     auto length = InstructionLength(w, file_.subspan(static_cast<std::size_t>(at)));
     if (!length) {
         if (HasBytes(file_, at, 4)) return Fail(AtOffset("Invalid instruction length", at));
-        return Fail(AtOffset("Code runs past the end of the .mdl File", at));
+        return Fail(AtOffset("Code runs outside the .mdl File", at));
     }
-    if (!HasBytes(file_, at, *length)) return Fail(AtOffset("Code runs past the end of the .mdl File", at));
+    if (!HasBytes(file_, at, *length)) return Fail(AtOffset("Code runs outside the .mdl File", at));
     next = at + *length;
     return Instruction(w, at, *length, next);
 }
