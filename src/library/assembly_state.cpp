@@ -21,6 +21,8 @@ std::string_view errorMessage(int code) {
         case -13: return "Call/Jump out of range";
         case -14: return "Area( ) instruction error";
         case -15: return "Raw BGL assembly is not supported";
+        case -16: return "Too many labels - the label table holds 8192";
+        case -17: return "Bitmap file name must be a name of up to 8 characters, \".\" and an extension of up to 3";
         default: return {};
     }
 }

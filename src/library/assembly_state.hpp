@@ -30,6 +30,9 @@ inline constexpr int kErrLabelNotFound = -12;
 inline constexpr int kErrOutOfRange = -13;
 inline constexpr int kErrAreaInstruction = -14;
 inline constexpr int kErrRawBgl = -15;
+// Codes of the passes' own checks (each has a message).
+inline constexpr int kErrTooManyLabels = -16;   // the label table is full
+inline constexpr int kErrBitmapName = -17;      // bitmap( name does not fit name.ext
 inline constexpr int kErrReferencePoint = -20;  // preprocessor: a malformed refpoint(
 // Number conversion errors of the second pass (they have no message text).
 inline constexpr int kErrInvalidNumber = 1;

@@ -255,24 +255,33 @@ std::optional<std::uint32_t> DataTableLength(DataTableKind kind, std::span<const
         case DataTableKind::Interpolation: {
             auto n = word(12);
             if (!n) return std::nullopt;
-            return 14u + 4u * *n;
+            return DataTableRowsLength(kind, *n);
         }
         case DataTableKind::Translation: {
             auto n = word(70);
             if (!n) return std::nullopt;
             if (*n == 1) return positive(toJumpTarget);
-            return 72u + 16u * *n;
+            return DataTableRowsLength(kind, *n);
         }
         case DataTableKind::Rotation: {
             auto n = word(70);
             if (!n) return std::nullopt;
-            return 72u + 20u * *n;
+            return DataTableRowsLength(kind, *n);
         }
         case DataTableKind::Layout8Block: return positive(toNextLabel);
         case DataTableKind::Layout11Interpolate: return 10u;
         case DataTableKind::Invalid: return positive(toJumpTarget);
     }
     return std::nullopt;
+}
+
+std::uint32_t DataTableRowsLength(DataTableKind kind, std::uint32_t rows) {
+    switch (kind) {
+        case DataTableKind::Interpolation: return 14u + 4u * rows;
+        case DataTableKind::Translation: return 72u + 16u * rows;
+        case DataTableKind::Rotation: return 72u + 20u * rows;
+        default: return 0;
+    }
 }
 
 int DataTableKeywordEntry(DataTableKind kind) {

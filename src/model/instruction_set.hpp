@@ -120,6 +120,11 @@ std::optional<DataTableKind> DataTableAfterJump(std::uint16_t firstWord, std::ui
 std::optional<std::uint32_t> DataTableLength(DataTableKind kind, std::span<const std::uint8_t> table,
                                              std::int64_t toJumpTarget, std::int64_t toNextLabel = 0);
 
+// Length of an Interpolation, Translation or Rotation table whose count
+// field holds `rows`, as the assembler writes it (the walk's one-row
+// Translation case aside); 0 for the other kinds.
+std::uint32_t DataTableRowsLength(DataTableKind kind, std::uint32_t rows);
+
 // Keyword table entry that names a data table kind (0, 1 or 3); -1 for none.
 int DataTableKeywordEntry(DataTableKind kind);
 

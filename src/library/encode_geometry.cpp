@@ -1,0 +1,130 @@
+// Point lists and polygons: collected first, then written with their count.
+#include <array>
+#include <vector>
+
+#include "library/encoders.hpp"
+#include "library/encode_support.hpp"
+#include "library/tokenizer.hpp"
+
+namespace quorvel::library {
+
+namespace {
+
+constexpr std::int32_t kPointsNumberLimit = 510;
+constexpr std::int32_t kVecPointsNumberLimit = 1011;
+constexpr std::size_t kMaxPolygonVertices = 98;
+
+std::optional<std::int16_t> TakeSigned16(AssemblyState& state) {
+    auto v = TakeIntegerIn(state, -32768, 32767);
+    if (!v) return std::nullopt;
+    return static_cast<std::int16_t>(*v);
+}
+
+// Reads `count` signed 16-bit values into `out`; the first is `first`
+// (already taken as a token).
+bool TakeSigned16s(AssemblyState& state, const std::string& first, std::size_t count, std::vector<std::int16_t>& out) {
+    auto c = ParseInteger(first);
+    if (!c.ok()) return RejectConversion(state, c), false;
+    if (c.value < -32768 || c.value > 32767) return RejectOutOfRange(state, first), false;
+    out.push_back(static_cast<std::int16_t>(c.value));
+    for (std::size_t i = 1; i < count; ++i) {
+        auto v = TakeSigned16(state);
+        if (!v) return false;
+        out.push_back(*v);
+    }
+    return true;
+}
+
+// Points and VecPoints: a first point number, then entries of `perEntry`
+// values until ")", while the point numbers stay below `limit`.
+int EncodePointList(AssemblyState& state, const StatementRule& rule, std::size_t perEntry, std::int32_t limit) {
+    PutU16(state, rule.code);
+    auto first = TakeInteger(state);
+    if (!first) return 0;
+    std::vector<std::int16_t> values;
+    std::uint32_t n = 0;
+    while (*first + static_cast<std::int32_t>(n) < limit) {
+        std::string token = NextToken(state);
+        if (token == ")" || (token.empty() && InputExhausted(state))) break;
+        if (!TakeSigned16s(state, token, perEntry, values)) return 0;
+        ++n;
+    }
+    PutU16(state, static_cast<std::uint16_t>(*first));
+    PutU16(state, static_cast<std::uint16_t>(n));
+    for (auto v : values) PutU16(state, static_cast<std::uint16_t>(v));
+    return Accepted(state, CountedLength(rule.code, n));
+}
+
+}  // namespace
+
+int EncodePoints(AssemblyState& state, const StatementRule& rule) {
+    return EncodePointList(state, rule, 3, kPointsNumberLimit);
+}
+
+int EncodeVecPoints(AssemblyState& state, const StatementRule& rule) {
+    return EncodePointList(state, rule, 6, kVecPointsNumberLimit);
+}
+
+// poly( and shadedpoly(: m, normal, distance, point numbers.
+// texpoly( and shadedtexpoly(: m, normal, distance, vertices (point, u, v).
+// vecpoly( and texvecpoly(: m, six values, then points or vertices.
+int EncodePolygon(AssemblyState& state, const StatementRule& rule) {
+    const bool textured = rule.form == StatementForm::TexPoly || rule.form == StatementForm::TexVecPoly;
+    const bool sixValues = rule.form == StatementForm::VecPoly || rule.form == StatementForm::TexVecPoly;
+    // The vertex limit belongs to the four polygon statements of the dialect.
+    const bool limited = rule.form == StatementForm::Poly || rule.form == StatementForm::TexPoly;
+
+    std::string attribute = NextToken(state);
+    if (attribute == "a") {
+        SkipToClosingParenthesis(state);
+        return Fail(state, kErrAutomaticVectors);
+    }
+    if (attribute != "m") {
+        if (attribute != ")") SkipToClosingParenthesis(state);
+        return Fail(state, kErrAttributeAM);
+    }
+
+    std::array<std::int16_t, 6> leading{};
+    std::int32_t distance = 0;
+    for (int i = 0; i < (sixValues ? 6 : 3); ++i) {
+        auto v = TakeSigned16(state);
+        if (!v) return 0;
+        leading[static_cast<std::size_t>(i)] = *v;
+    }
+    if (!sixValues) {
+        auto d = TakeScaledFraction(state);
+        if (!d) return 0;
+        distance = *d;
+    }
+
+    std::vector<std::uint16_t> vertices;
+    std::uint32_t n = 0;
+    for (;;) {
+        std::string token = NextToken(state);
+        if (token == ")" || (token.empty() && InputExhausted(state))) break;
+        auto point = ParseInteger(token);
+        if (!point.ok()) return RejectConversion(state, point);
+        if (!textured && !sixValues && (point.value < -32768 || point.value > 32767))
+            return RejectOutOfRange(state, token), 0;
+        vertices.push_back(static_cast<std::uint16_t>(point.value));
+        if (textured) {
+            for (int i = 0; i < 2; ++i) {
+                auto uv = TakeSigned16(state);
+                if (!uv) return 0;
+                vertices.push_back(static_cast<std::uint16_t>(*uv));
+            }
+        }
+        ++n;
+    }
+    if (limited && n > kMaxPolygonVertices) return Fail(state, kErrInvalidDataTable);
+
+    PutU16(state, rule.code);
+    PutU16(state, static_cast<std::uint16_t>(n));
+    for (int i = 0; i < (sixValues ? 6 : 3); ++i) PutU16(state, static_cast<std::uint16_t>(leading[static_cast<std::size_t>(i)]));
+    if (!sixValues) PutU32(state, static_cast<std::uint32_t>(distance));
+    for (auto v : vertices) PutU16(state, v);
+    return Accepted(state, CountedLength(rule.code, n));
+}
+
+}  // namespace quorvel::library
+

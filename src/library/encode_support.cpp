@@ -1,0 +1,123 @@
+#include "library/encode_support.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "library/label_table.hpp"
+#include "library/tokenizer.hpp"
+
+namespace quorvel::library {
+
+void PutU8(AssemblyState& state, std::uint8_t v) { state.output.push_back(v); }
+
+void PutU16(AssemblyState& state, std::uint16_t v) {
+    state.output.push_back(static_cast<std::uint8_t>(v));
+    state.output.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void PutU32(AssemblyState& state, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) state.output.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+void PutF32(AssemblyState& state, float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    PutU32(state, bits);
+}
+
+void PutZeros(AssemblyState& state, std::size_t count) { state.output.insert(state.output.end(), count, 0); }
+
+void PutText(AssemblyState& state, std::string_view text) {
+    state.output.insert(state.output.end(), text.begin(), text.end());
+}
+
+int Fail(AssemblyState& state, int code) {
+    state.errorCode = code;
+    return 0;
+}
+
+namespace {
+
+template <typename T>
+std::optional<T> Checked(AssemblyState& state, const Converted<T>& c) {
+    if (c.ok()) return c.value;
+    RejectConversion(state, c);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void RejectOutOfRange(AssemblyState& state, const std::string& token) {
+    RejectConversion(state, TokenStatus::OutOfRange, token, token);
+}
+
+std::optional<std::int32_t> TakeInteger(AssemblyState& state) { return Checked(state, ReadInteger(state)); }
+
+std::optional<std::int32_t> TakeIntegerIn(AssemblyState& state, std::int64_t low, std::int64_t high) {
+    auto c = ReadInteger(state);
+    if (!c.ok()) return Checked(state, c);
+    if (c.value < low || c.value > high) {
+        RejectOutOfRange(state, c.token);
+        return std::nullopt;
+    }
+    return c.value;
+}
+
+std::optional<std::int32_t> TakeHexadecimal(AssemblyState& state) { return Checked(state, ReadHexadecimal(state)); }
+
+std::optional<std::int32_t> TakePrefixedHex(AssemblyState& state, std::int64_t high) {
+    auto c = ReadPrefixedHex(state);
+    if (!c.ok()) return Checked(state, c);
+    if (c.value < 0 || c.value > high) {
+        RejectOutOfRange(state, c.token);
+        return std::nullopt;
+    }
+    return c.value;
+}
+
+std::optional<double> TakeReal(AssemblyState& state) { return Checked(state, ReadReal(state)); }
+
+std::optional<double> TakeListReal(AssemblyState& state) {
+    std::string token = NextToken(state);
+    std::string text = token;
+    if (state.decimalComma) std::replace(text.begin(), text.end(), ',', '.');
+    auto c = ParseReal(text);
+    c.token = token;
+    c.text = token;
+    return Checked(state, c);
+}
+
+std::optional<std::int32_t> TakeAngle(AssemblyState& state) { return Checked(state, ReadAngle(state)); }
+
+std::optional<std::int32_t> TakeScaledFraction(AssemblyState& state) {
+    return Checked(state, ReadScaledFraction(state));
+}
+
+std::optional<std::uint16_t> TakeVariable(AssemblyState& state) {
+    auto v = ReadVariable(state);
+    switch (v.result.status) {
+        case VariableReadStatus::Ok: return v.result.value;
+        case VariableReadStatus::UnknownName:
+            if (v.token != ")") SkipToClosingParenthesis(state);
+            state.errorCode = kErrUnknownNamedVariable;
+            return std::nullopt;
+        case VariableReadStatus::BadHexNumber:
+            RejectConversion(state, TokenStatus::InvalidInteger, v.token, v.token);
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool TakeLabel(AssemblyState& state, std::int32_t base, int width) {
+    int rc = ResolveLabel(state, base, width);
+    if (rc == 0) return true;
+    state.errorCode = rc;
+    return false;
+}
+
+int Accepted(AssemblyState& state, std::uint32_t length) {
+    state.locationCounter += static_cast<std::int32_t>(length);
+    return 1;
+}
+
+}  // namespace quorvel::library
