@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "input/identify.hpp"
+#include "model_builder.hpp"
+#include "output/model_location.hpp"
+#include "output/output_texts.hpp"
+#include "output/riff_chunks.hpp"
+#include "output/update_in_place.hpp"
+#include "output_fixtures.hpp"
+#include "output_test_dir.hpp"
+
+namespace quorvel {
+namespace {
+
+std::uint32_t U32At(const std::vector<std::uint8_t>& f, std::size_t at) {
+    return f[at] | (f[at + 1] << 8) | (f[at + 2] << 16) | (static_cast<std::uint32_t>(f[at + 3]) << 24);
+}
+
+std::vector<std::uint8_t> ChunkData(const std::vector<std::uint8_t>& f, const RiffChunkInfo& c) {
+    return {f.begin() + c.dataOffset, f.begin() + c.dataOffset + c.dataSize};
+}
+
+const RiffChunkInfo* Find(const RiffWalk& w, const std::string& tag) {
+    for (const auto& c : w.chunks)
+        if (c.tag == tag) return &c;
+    return nullptr;
+}
+
+// Every chunk other than the code chunk keeps its data, and the outer size
+// matches the file.
+void ExpectSameChunksBesideCode(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after) {
+    RiffWalk a = WalkRiff(before), b = WalkRiff(after);
+    ASSERT_TRUE(a.wellFormed);
+    ASSERT_TRUE(b.wellFormed);
+    ASSERT_EQ(a.chunks.size(), b.chunks.size());
+    for (std::size_t i = 0; i < a.chunks.size(); ++i) {
+        EXPECT_EQ(a.chunks[i].tag, b.chunks[i].tag);
+        if (a.chunks[i].tag != "BGL " && !a.chunks[i].isContainer) {
+            EXPECT_EQ(ChunkData(before, a.chunks[i]), ChunkData(after, b.chunks[i])) << a.chunks[i].tag;
+        }
+    }
+    EXPECT_EQ(U32At(after, 4) + 8u, after.size());
+}
+
+// A RIFF model whose code chunk sits inside a LIST form, after the
+// information chunk the identification looks for.
+std::vector<std::uint8_t> NestedRiffModel(const std::vector<std::uint8_t>& code) {
+    std::vector<std::uint8_t> f;
+    auto text = [&](const char* s) {
+        for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(s[i]));
+    };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    text("RIFF"), u32(0), text("MDL8");
+    text("MDLH"), u32(44), f.resize(f.size() + 44, 0);
+    text("NAME"), u32(32), f.resize(f.size() + 32, 'n');
+    std::size_t list = f.size();
+    text("LIST"), u32(0), text("MDLD");
+    std::size_t info = f.size();  // 116
+    text("INFO"), u32(60), f.resize(f.size() + 60, 0);
+    text("BGL "), u32(static_cast<std::uint32_t>(code.size())), f.insert(f.end(), code.begin(), code.end());
+    if (code.size() % 2) f.push_back(0);
+    std::size_t listEnd = f.size();
+    text("BBOX"), u32(6), f.insert(f.end(), {1, 2, 3, 4, 5, 6});
+    text("EXTR"), u32(3), f.insert(f.end(), {7, 8, 9}), f.push_back(0);
+    auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) f[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    put(56, static_cast<std::uint32_t>(info - 104));
+    put(list + 4, static_cast<std::uint32_t>(listEnd - list - 8));
+    put(4, static_cast<std::uint32_t>(f.size() - 8));
+    return f;
+}
+
+class RiffUpdate : public test::OutputDirTest {
+protected:
+    ScriptedUi ui;
+    ModelSession session;
+    std::vector<std::uint8_t> UpdateWith(const std::vector<std::uint8_t>& model, const std::vector<std::uint8_t>& code,
+                                         OutputStatus expected = OutputStatus::Done) {
+        std::string path = Write("jet.mdl", model);
+        Write("jet.bgl", testkit::BuildBglFile(code));
+        EXPECT_EQ(LoadModelLocation(session, path), ModelLocationError::None);
+        EXPECT_EQ(session.mdlFormat, 11);
+        ui.answers = {MessageAnswer::No};
+        EXPECT_EQ(UpdateModelInPlace(session, PathOf("jet.bgl"), ui).status, expected);
+        return Read(path);
+    }
+};
+
+TEST_F(RiffUpdate, ShorterCodeChangesOnlyTheCodeAndItsLength) {
+    auto model = testkit::BuildModel(11, testkit::CodeOfLength(200));
+    auto code = testkit::CodeOfLength(120);
+    auto out = UpdateWith(model, code);
+    ASSERT_EQ(out.size(), model.size());
+    auto offset = static_cast<std::size_t>(MatchLayout(model).bglOffset);
+    EXPECT_EQ(U32At(out, offset - 4), 120u);
+    EXPECT_TRUE(std::equal(code.begin(), code.end(), out.begin() + offset));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (i >= offset - 4 && i < offset + 120) continue;
+        ASSERT_EQ(out[i], model[i]) << i;
+    }
+}
+
+TEST_F(RiffUpdate, LongerCodeResizesTheChunkAndMovesTheRest) {
+    for (std::size_t extra : {2u, 1001u, 50000u}) {
+        SCOPED_TRACE(extra);
+        auto model = testkit::BuildModel(11, testkit::CodeOfLength(200));
+        auto code = testkit::CodeOfLength(200 + (extra / 2) * 2);
+        if (extra % 2) code.push_back(0x00);  // odd length: the chunk gets a pad byte
+        auto out = UpdateWith(model, code);
+        LayoutMatch m = MatchLayout(out);
+        EXPECT_EQ(m.mdlFormat, 11);
+        EXPECT_EQ(m.bglOffset, MatchLayout(model).bglOffset);
+        ASSERT_EQ(static_cast<std::size_t>(m.bglLength), code.size());
+        EXPECT_TRUE(std::equal(code.begin(), code.end(), out.begin() + m.bglOffset));
+        ExpectSameChunksBesideCode(model, out);
+        EXPECT_EQ(out.size(), model.size() + code.size() + code.size() % 2 - 200);
+    }
+}
+
+TEST_F(RiffUpdate, NestedListIsResizedToo) {
+    auto model = NestedRiffModel(testkit::CodeOfLength(20));
+    ASSERT_EQ(MatchLayout(model).mdlFormat, 11);
+    auto code = testkit::CodeOfLength(300);
+    auto out = UpdateWith(model, code);
+    ExpectSameChunksBesideCode(model, out);
+    RiffWalk w = WalkRiff(out);
+    const RiffChunkInfo* list = Find(w, "LIST");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->dataSize, 4u + 68u + 8u + 300u);
+    EXPECT_EQ(MatchLayout(out).bglLength, 300);
+}
+
+TEST_F(RiffUpdate, DamagedChunkListIsRefusedForLongerCode) {
+    auto model = testkit::BuildModel(11, testkit::CodeOfLength(200));
+    // The last chunk claims more data than the file holds.
+    auto chunks = testkit::ListRiffChunks(model);
+    model[chunks.back().offset + 4] = 0xFF;
+    auto out = UpdateWith(model, testkit::CodeOfLength(400), OutputStatus::Failed);
+    EXPECT_EQ(ui.Texts().back(), kRiffDamaged);
+    EXPECT_EQ(out, model);
+}
+
+TEST(RiffWalk, RejectsMalformedFiles) {
+    auto good = testkit::BuildModel(11, testkit::CodeOfLength(40));
+    ASSERT_TRUE(WalkRiff(good).wellFormed);
+    struct Case {
+        const char* name;
+        std::size_t at;
+        std::uint8_t value;
+    };
+    const Case cases[] = {
+        {"not RIFF", 0, 'X'},
+        {"outer size past the file", 7, 0x40},
+        {"chunk past its container", 17, 0x10},
+    };
+    for (const Case& c : cases) {
+        auto bad = good;
+        bad[c.at] = c.value;
+        EXPECT_FALSE(WalkRiff(bad).wellFormed) << c.name;
+    }
+    auto truncated = good;
+    truncated.resize(truncated.size() - 3);
+    EXPECT_FALSE(WalkRiff(truncated).wellFormed);
+    // Bytes after the outer chunk are kept, not walked.
+    auto trailing = good;
+    trailing.insert(trailing.end(), {1, 2, 3});
+    EXPECT_TRUE(WalkRiff(trailing).wellFormed);
+}
+
+TEST(RiffWalk, DeepNestingIsRejectedWithoutRecursingForever) {
+    std::vector<std::uint8_t> f;
+    const int depth = 5000;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    f.insert(f.end(), {'R', 'I', 'F', 'F'});
+    u32(4 + 12u * depth);
+    f.insert(f.end(), {'M', 'D', 'L', '8'});
+    for (int i = 0; i < depth; ++i) {
+        f.insert(f.end(), {'L', 'I', 'S', 'T'});
+        u32(4 + 12u * static_cast<std::uint32_t>(depth - 1 - i));
+        f.insert(f.end(), {'X', 'X', 'X', 'X'});
+    }
+    EXPECT_FALSE(WalkRiff(f).wellFormed);
+}
+
+}  // namespace
+}  // namespace quorvel
