@@ -1,11 +1,106 @@
+#include <cstdio>
+#include <string>
+
 #include "cli/cli_support.hpp"
 #include "cli/commands.hpp"
+#include "common/platform.hpp"
+#include "input/identify.hpp"
+#include "input/open_model.hpp"
+#include "listing/listing_request.hpp"
+#include "listing/source_listing.hpp"
 
 namespace quorvel::cli {
 
-int RunDisasm(const Args&) {
-    PrintError("'disasm' is not available in this build");
-    return kExitError;
+namespace {
+
+constexpr const char* kHelp =
+    "usage: quorvel-cli disasm MODEL [-o OUT] [--master | --macro] [--metres]\n"
+    "                              [--vertices-per-line] [--force]\n"
+    "\n"
+    "Opens MODEL, scans its code and writes the SCASM source listing. Without\n"
+    "-o the listing goes beside the model as its name plus \".scx\" (\".scz\"\n"
+    "for --master and --macro). An existing listing is kept unless --force.\n"
+    "\n"
+    "  -o OUT                the listing's path\n"
+    "  --master              multi-resolution master listing\n"
+    "  --macro               multi-resolution macro listing (main code only)\n"
+    "  --metres              structure table in metres (default: feet)\n"
+    "  --vertices-per-line   textured polygons with one vertex per line\n"
+    "  --force               overwrite an existing listing\n"
+    "\n"
+    "exit status: 0 listing written, 2 error (unreadable or unlistable model,\n"
+    "existing listing kept, bad usage)\n";
+
+}  // namespace
+
+int RunDisasm(const Args& argsIn) {
+    Args args = argsIn;
+    if (WantsHelp(args)) {
+        std::fputs(kHelp, stdout);
+        return kExitOk;
+    }
+    bool missing = false;
+    auto out = TakeOption(args, "-o", &missing);
+    if (missing) {
+        PrintError("option '-o' needs a file name");
+        return kExitError;
+    }
+    bool master = TakeFlag(args, "--master");
+    bool macro = TakeFlag(args, "--macro");
+    bool metres = TakeFlag(args, "--metres");
+    bool onePerLine = TakeFlag(args, "--vertices-per-line");
+    bool force = TakeFlag(args, "--force");
+    if (auto bad = UnknownOption(args)) {
+        PrintError("unknown option '" + *bad + "'");
+        return kExitError;
+    }
+    if (args.size() != 1 || (master && macro)) {
+        std::fputs(kHelp, stderr);
+        return kExitError;
+    }
+    const std::string& modelPath = args[0];
+
+    ConsoleUi ui;
+    ModelSession session;
+    bool checkerWanted = false;
+    CheckerCall checker = [&](const std::string&) {
+        checkerWanted = true;
+        return false;
+    };
+    if (!OpenModel(session, modelPath, ui, checker)) {
+        if (checkerWanted)
+            PrintError("the model's code ends early; run 'quorvel-cli check " + modelPath + "' to repair it");
+        return kExitError;
+    }
+
+    ListingMode mode = master ? ListingMode::MultiResMaster : macro ? ListingMode::MultiResMacro : ListingMode::Standard;
+    std::string sourcePath;
+    if (out) {
+        sourcePath = *out;
+    } else {
+        std::string folder = FolderOf(modelPath);
+        if (!folder.empty() && !IsPathSeparator(folder.back())) folder += PathSeparator();
+        sourcePath = folder + session.modelName + (mode == ListingMode::Standard ? ".scx" : ".scz");
+    }
+
+    ListingRequest request = MakeListingRequest(session, sourcePath, mode);
+    request.units = metres ? LengthUnits::Metres : LengthUnits::Feet;
+    request.verticesOnePerLine = onePerLine;
+
+    // "File Exists": overwrite with --force, otherwise keep the file.
+    ui.quiet = true;
+    ui.choices = {force ? 0 : 1};
+    ListingStatus status = WriteSourceListing(session, request, ui);
+    switch (status.outcome) {
+        case ListingStatus::Outcome::Written:
+            std::printf("%s\n", sourcePath.c_str());
+            return kExitOk;
+        case ListingStatus::Outcome::UsedExisting:
+            PrintError("The Output file you selected already exists: " + sourcePath +
+                       " was kept (use --force to overwrite it)");
+            return kExitError;
+        default: return kExitError;
+    }
 }
 
 }  // namespace quorvel::cli

@@ -1,0 +1,43 @@
+// Feeds arbitrary bytes through identification, the code scan and the
+// listing writer in all three modes, in memory: every step must end, stay
+// inside the bytes and either list or report.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "common/byte_reader.hpp"
+#include "common/ui_port.hpp"
+#include "input/code_scan.hpp"
+#include "input/identify.hpp"
+#include "listing/listing_request.hpp"
+#include "listing/source_listing.hpp"
+
+namespace {
+
+class SilentUi : public quorvel::UiPort {
+public:
+    quorvel::MessageAnswer ShowMessage(quorvel::MessageKind, const std::string&, quorvel::MessageButtons b) override {
+        return b == quorvel::MessageButtons::Ok ? quorvel::MessageAnswer::Ok : quorvel::MessageAnswer::Yes;
+    }
+    int AskChoice(const std::string&, const std::string&, const std::vector<std::string>&) override { return 0; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quorvel;
+    Bytes file(data, size);
+    SilentUi ui;
+    auto noChecker = [](const std::string&) { return false; };
+    ModelSession s;
+    if (!IdentifyModelBytes(s, "fuzz.mdl", file, ui, noChecker)) return 0;
+    if (!ScanModelCode(s, file, ui, noChecker)) return 0;
+    if (s.partCount > 0) NormalisePartExtents(s);
+    for (ListingMode mode : {ListingMode::Standard, ListingMode::MultiResMaster, ListingMode::MultiResMacro}) {
+        ListingRequest r = MakeListingRequest(s, "fuzz.scx", mode);
+        r.verticesOnePerLine = mode == ListingMode::MultiResMaster;
+        ListingText t = BuildSourceListing(s, r, file, ui);
+        if (t.outcome == ListingText::Outcome::Failed && !t.text.empty()) __builtin_trap();
+    }
+    return 0;
+}
