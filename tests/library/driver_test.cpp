@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "asm_test_support.hpp"
+#include "common/platform.hpp"
+#include "common/ui_port.hpp"
+#include "library/driver.hpp"
+
+namespace quorvel::library {
+namespace {
+
+using asmtest::Exists;
+using asmtest::Listing;
+using asmtest::ReadBytes;
+using asmtest::ReadLines;
+using asmtest::ScratchFolder;
+using Lines = std::vector<std::string>;
+using Bytes = std::vector<unsigned char>;
+
+// 20 code bytes: ten words.
+const Lines kTwentyBytes{"  Dwd( 1 2 3 4 5 6 7 8 9 10 )"};
+
+Lines ModelListing(const Lines& code) {
+    Lines l{"; listing", "Area( R )"};
+    l.insert(l.end(), code.begin(), code.end());
+    l.push_back("EndA");
+    return l;
+}
+
+class Assemble : public ::testing::Test {
+protected:
+    ScratchFolder folder;
+    ScriptedUi ui;
+    std::string Source(const Lines& lines, const std::string& name = "plane.v2.scx") {
+        return folder.Write(name, Listing(lines));
+    }
+    Lines Log() { return ReadLines(folder.File("AsmErr.log")); }
+};
+
+TEST_F(Assemble, MissingSourceTouchesNothing) {
+    EXPECT_FALSE(AssembleSource(folder.File("none.scx"), ui));
+    EXPECT_FALSE(Exists(folder.File("AsmErr.log")));
+    EXPECT_FALSE(Exists(folder.File("none.ppf")));
+}
+
+TEST_F(Assemble, CleanSourceWritesTwoLogLinesAndTheOutput) {
+    std::string src = Source(ModelListing(kTwentyBytes));
+    folder.Write("AsmErr.log", "old text\r\n");
+    EXPECT_TRUE(AssembleSource(src, ui));
+    EXPECT_EQ(Log(), (Lines{folder.File("plane.ppf") + " 1st Pass Complete", "Assembled OK"}));
+    Bytes expected{20, 0, 0, 0};
+    for (unsigned char w = 1; w <= 10; ++w) expected.insert(expected.end(), {w, 0});
+    expected.insert(expected.end(), {0, 0});
+    EXPECT_EQ(ReadBytes(folder.File("plane.bgl")), expected);  // 26 bytes
+    EXPECT_EQ(ReadLines(folder.File("plane.ppf")), (Lines{"dwd( 1 2 3 4 5 6 7 8 9 10 )", "enda"}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Assemble, WithoutAreaTheOutputStartsWithTheCode) {
+    std::string src = Source({"Dwd( 34 )"}, "model");
+    EXPECT_TRUE(AssembleSource(src, ui));
+    EXPECT_EQ(ReadBytes(folder.File("bgl")), (Bytes{0x22, 0}));
+    EXPECT_TRUE(Exists(folder.File("ppf")));
+    // The missing header is only a warning.
+    EXPECT_EQ(Log().front(), "Error in Line 1 -   missing Heading( command ");
+}
+
+TEST_F(Assemble, RejectedStatementLine) {
+    std::string src = Source({"Area( R )", "; dropped", "Nop", "Nop", "Nop", "Nop", "Nop", "Nop", "Bogus( 1 )", "EndA"});
+    EXPECT_FALSE(AssembleSource(src, ui));
+    EXPECT_EQ(Log(), (Lines{"Error in Line 7 -  bogus(   Unknown Command", "Assembly Failed on 1st Pass  1 error(s)"}));
+    EXPECT_FALSE(Exists(folder.File("plane.bgl")));
+}
+
+TEST_F(Assemble, ErrorLimitOfOneHundred) {
+    Lines lines{"Area( R )"};
+    for (int i = 0; i < 150; ++i) lines.push_back("Bogus( " + std::to_string(i) + " )");
+    EXPECT_FALSE(AssembleSource(Source(lines), ui));
+    Lines log = Log();
+    ASSERT_EQ(log.size(), 101u);
+    EXPECT_EQ(log[99], "Error in Line 100 -  bogus(   Unknown Command");
+    EXPECT_EQ(log[100], "Assembly Failed on 1st Pass  100 error(s)");
+}
+
+TEST_F(Assemble, FailedFirstPassKeepsAnOlderOutput) {
+    folder.Write("plane.bgl", "older");
+    EXPECT_FALSE(AssembleSource(Source({"Area( R )", "Bogus(", "EndA"}), ui));
+    EXPECT_EQ(asmtest::ReadText(folder.File("plane.bgl")), "older");
+}
+
+TEST_F(Assemble, FailedSecondPassLeavesNoOutput) {
+    folder.Write("plane.bgl", "older");
+    std::string src = Source(ModelListing({"  Call( :Nowhere )"}));
+    EXPECT_FALSE(AssembleSource(src, ui));
+    Lines log = Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], folder.File("plane.ppf") + " 1st Pass Complete");
+    EXPECT_EQ(log[1], "Error in Line 1 -  call(   Label not found");
+    EXPECT_EQ(log[2], "Assembly Failed   1 error(s)");
+    EXPECT_FALSE(Exists(folder.File("plane.bgl")));
+}
+
+TEST_F(Assemble, PreprocessorErrorsFailTheAssembly) {
+    std::string src = Source(ModelListing({"  Macro( \"absent.scm\" )", "  Return"}));
+    EXPECT_FALSE(AssembleSource(src, ui));
+    Lines log = Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1], "Assembly Failed on 1st Pass  1 error(s)");
+}
+
+TEST_F(Assemble, ACallAfterAFailedCallStartsAfresh) {
+    AssemblyState state;
+    std::string bad = Source(ModelListing({":L1", "  Bogus( 1 )", "  Jump( :L1 )"}), "bad.scx");
+    EXPECT_FALSE(AssembleSource(bad, ui, state));
+    EXPECT_EQ(state.errorCount, 1);
+    // Same labels, same state record: nothing of the first call may remain.
+    std::string good = Source(ModelListing({":L1", "  Jump( :L1 )"}), "good.scx");
+    EXPECT_TRUE(AssembleSource(good, ui, state));
+    EXPECT_EQ(state.errorCount, 0);
+    EXPECT_EQ(Log(), (Lines{folder.File("good.ppf") + " 1st Pass Complete", "Assembled OK"}));
+    EXPECT_EQ(ReadBytes(folder.File("good.bgl")), (Bytes{4, 0, 0, 0, 0x0D, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(Assemble, LineNumbersCountContinuationLinesOfThePreprocessedFile) {
+    std::string src = Source({"Area( R )", "", "  Points( 0 1 2 3", "  ; remark", "    4 5 6 )", "  Bogus"});
+    EXPECT_FALSE(AssembleSource(src, ui));
+    EXPECT_EQ(Log().front(), "Error in Line 3 -  bogus   Unknown Command");
+}
+
+TEST_F(Assemble, ClosingQuotesOmittedCountsAsAnError) {
+    // The quote's own line, then the statement, which took the next line
+    // ("enda") looking for its end.
+    std::string src = Source(ModelListing({"  Dwd( 1 ) ", "  Bitmap( \"gear 0 0 0 0 )"}));
+    EXPECT_FALSE(AssembleSource(src, ui));
+    EXPECT_EQ(Log(), (Lines{"Error in Line 2 -  bitmap( \"gear 0 0 0 0 )  Closing quotes omitted",
+                            "Error in Line 3 -  bitmap(   \")\" expected - ? invalid no of parameters",
+                            "Assembly Failed on 1st Pass  2 error(s)"}));
+}
+
+TEST_F(Assemble, DecimalCommaLocaleReadsPoints) {
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    std::string src = Source(ModelListing({"  Dr4( 1.5 -0.25 )"}));
+    bool ok = AssembleSource(src, ui);
+    std::setlocale(LC_ALL, "C");
+    ASSERT_TRUE(ok);
+    Bytes bytes = ReadBytes(folder.File("plane.bgl"));
+    ASSERT_EQ(bytes.size(), 4u + 8u + 2u);
+    float a, b;
+    std::memcpy(&a, bytes.data() + 4, 4);
+    std::memcpy(&b, bytes.data() + 8, 4);
+    EXPECT_EQ(a, 1.5f);
+    EXPECT_EQ(b, -0.25f);
+}
+
+TEST(AssemblyFiles, NamesCutAtTheFirstFullStop) {
+    const std::string sep(1, PathSeparator());
+    struct Case {
+        std::string source, folder, ppf, bgl;
+    } cases[] = {
+        {sep + "d" + sep + "plane.v2.scx", sep + "d" + sep, sep + "d" + sep + "plane.ppf", sep + "d" + sep + "plane.bgl"},
+        {sep + "d" + sep + "model", sep + "d" + sep, sep + "d" + sep + "ppf", sep + "d" + sep + "bgl"},
+        {"plane.scx", "." + sep, "." + sep + "plane.ppf", "." + sep + "plane.bgl"},
+    };
+    for (const auto& c : cases) {
+        AssemblyFiles f = FilesForSource(c.source);
+        EXPECT_EQ(f.folder, c.folder);
+        EXPECT_EQ(f.preprocessed, c.ppf);
+        EXPECT_EQ(f.output, c.bgl);
+        EXPECT_EQ(f.log, c.folder + "AsmErr.log");
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::library
