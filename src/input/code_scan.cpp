@@ -408,6 +408,8 @@ bool InsertTextureName(std::vector<std::string>& list, const std::string& name) 
 
 bool AddLabelTarget(ModelSession& s, std::int32_t x, UiPort& ui) {
     auto& t = s.targetOffsets;
+    if (t.size() != static_cast<std::size_t>(kMaxTargets) + 1) t.resize(static_cast<std::size_t>(kMaxTargets) + 1, 0);
+    s.targetCount = std::clamp(s.targetCount, 1, kMaxTargets);
     bool full = false;
     if (x > t[static_cast<std::size_t>(s.targetCount)]) {
         if (s.targetCount >= kMaxTargets) {
@@ -441,7 +443,9 @@ void PruneLabelTargets(ModelSession& s) {
     auto& t = s.targetOffsets;
     const auto& c = s.commandOffsets;
     const std::int32_t last = s.commandCount - 1;
-    if (last < 1 || s.targetCount < 2) return;
+    if (last < 1 || s.targetCount < 2 || c.size() <= static_cast<std::size_t>(last) ||
+        t.size() <= static_cast<std::size_t>(s.targetCount))
+        return;
     std::int32_t i = 1, j = 1;
     for (;;) {
         while (j < last && c[static_cast<std::size_t>(j)] < t[static_cast<std::size_t>(i)]) ++j;

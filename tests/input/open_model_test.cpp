@@ -125,7 +125,11 @@ TEST_F(NightTextureTree, NamesWithoutBmpAndTheNameLimit) {
     ModelSession many;
     many.modelPath = s_.modelPath;
     many.bitmapTextures = {std::string(kBitmapTextureHeading), "a.BMP"};
-    for (int i = 0; i < 64; ++i) many.bitmapTextures.push_back("t" + std::to_string(100 + i) + ".bmp");
+    for (int i = 0; i < 64; ++i) {
+        std::string name = std::to_string(100 + i);
+        name += ".bmp";
+        many.bitmapTextures.push_back(name);
+    }
     ScriptedUi ui;
     EXPECT_FALSE(FindNightTextures(many, ui));
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Too Many Texture Files to check for Night Textures (more than 64)"});
