@@ -6,6 +6,7 @@
 
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
+#include "input/identify.hpp"
 #include "input/mdl_format.hpp"
 #include "output/backup_path.hpp"
 #include "output/bgl_code_file.hpp"
@@ -72,6 +73,9 @@ ModelBuild BuildNewModel(Bytes prototype, MdlFormat target, std::span<const std:
     // and the trailer.
     if (code.size() > static_cast<std::size_t>(LayoutOf(target).maxDataLength))
         return Problem(OutputStatus::Refused, kTooBigForNewLayout);
+    if (code.size() < 2) return Problem(OutputStatus::Refused, kGraphicsFileEmpty);
+    // A new model is recognised by the Perspective word its code opens with.
+    if (PeekU16(code.data()) != kMarkerWord) return Problem(OutputStatus::Refused, kCodeWithoutMarker);
     if (!HasBytes(prototype, shape->trailerOffset, shape->trailerLength))
         return Problem(OutputStatus::Failed, kPrototypeDamaged);
     if (fsdsSource && !HasBytes(*fsdsSource, kFsdsBlockOffset, kFsdsBlockLength))

@@ -21,6 +21,9 @@ inline constexpr std::string_view kErrorWritingModel = "Error Writing .mdl File 
 
 // The .bgl file.
 inline constexpr std::string_view kCouldNotOpenGraphics = "Could not Open Graphics File!!";
+inline constexpr std::string_view kGraphicsFileEmpty = "The Graphics File holds no code";
+inline constexpr std::string_view kCodeWithoutMarker =
+    "The new code does not begin with Perspective - the .mdl File would not be recognised";
 inline constexpr std::string_view kInvalidGraphicsFile =
     "Invalid Graphics File - its length field does not match the code it holds";
 

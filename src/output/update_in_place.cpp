@@ -95,6 +95,9 @@ ModelBuild BuildUpdatedModel(Bytes model, MdlFormat format, std::span<const std:
     if (layout.maxDataLength <= 0) return Problem(OutputStatus::Refused, kLayoutNeverUpdated);
     if (code.size() > static_cast<std::size_t>(layout.maxDataLength))
         return Problem(OutputStatus::Refused, kTooBigToUpdate);
+    if (code.size() < 2) return Problem(OutputStatus::Refused, kGraphicsFileEmpty);
+    // These layouts are recognised by the Perspective word their code opens with.
+    if (format != 11 && PeekU16(code.data()) != kMarkerWord) return Problem(OutputStatus::Refused, kCodeWithoutMarker);
     LayoutMatch match = MatchLayout(model);
     if (!SameContainerShape(SettledLayout(model, match), format))
         return Problem(OutputStatus::Failed, kModelChangedSinceOpen);

@@ -130,6 +130,33 @@ TEST_F(UpdateInPlace, RefusalsLeaveTheModelAlone) {
     }
 }
 
+// Code the layout's identification would not find again.
+TEST_F(UpdateInPlace, CodeThatWouldNotOpenAgainIsRefused) {
+    auto noMarker = testkit::CodeOfLength(40);
+    noMarker[0] = 0x02;
+    struct Case {
+        int layout;
+        std::vector<std::uint8_t> code;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {2, noMarker, kCodeWithoutMarker}, {7, noMarker, kCodeWithoutMarker}, {3, {}, kGraphicsFileEmpty},
+        {11, {0x22}, kGraphicsFileEmpty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        ui = ScriptedUi();
+        auto model = testkit::BuildModel(c.layout, testkit::CodeOfLength(60));
+        Prepare(model, testkit::BuildBglFile(c.code));
+        EXPECT_EQ(Update().status, OutputStatus::Refused);
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{std::string(c.message)});
+        EXPECT_EQ(Read(session.modelPath), model);
+    }
+    // Layout 11 needs no marker.
+    Prepare(testkit::BuildModel(11, testkit::CodeOfLength(60)), testkit::BuildBglFile(noMarker));
+    EXPECT_EQ(Update().status, OutputStatus::Done);
+}
+
 TEST_F(UpdateInPlace, BackupHoldsTheModelAsItWasBeforeEachUpdate) {
     auto original = testkit::BuildModel(2, testkit::CodeOfLength(100));
     Prepare(original, testkit::BuildBglFile(testkit::CodeOfLength(200)), "plane.old.mdl");
