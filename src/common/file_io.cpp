@@ -43,6 +43,10 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
         }
     }
     std::error_code ec;
+    // The new file keeps the permissions of the one it replaces.
+    auto old = fs::status(path, ec);
+    if (!ec && fs::exists(old)) fs::permissions(tmp, old.permissions(), fs::perm_options::replace, ec);
+    ec.clear();
     fs::rename(tmp, path, ec);
     if (ec) {
         std::remove(tmp.c_str());
