@@ -73,7 +73,7 @@ std::optional<std::vector<std::uint8_t>> ReplaceRiffChunkData(Bytes f, std::uint
     if (!walk.wellFormed) return std::nullopt;
     int index = -1;
     for (std::size_t i = 0; i < walk.chunks.size(); ++i)
-        if (walk.chunks[i].dataOffset == dataOffset && !walk.chunks[i].isContainer) index = static_cast<int>(i);
+        if (walk.chunks[i].dataOffset == dataOffset && !IsContainerTag(walk.chunks[i].tag)) index = static_cast<int>(i);
     if (index < 0) return std::nullopt;
     const RiffChunkInfo& chunk = walk.chunks[static_cast<std::size_t>(index)];
 

@@ -37,7 +37,7 @@ RiffWalk WalkRiff(Bytes file);
 // at dataOffset are replaced by newData: that chunk's size, and the size of
 // every container around it, change by the difference, and everything after
 // the chunk moves with it. Nothing when the file is not well-formed or no
-// such chunk exists.
+// such chunk exists (a "RIFF" or "LIST" chunk is never replaced).
 std::optional<std::vector<std::uint8_t>> ReplaceRiffChunkData(Bytes file, std::uint32_t dataOffset, Bytes newData);
 
 }  // namespace quorvel
