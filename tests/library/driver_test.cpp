@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,28 @@ TEST_F(Assemble, DecimalCommaLocaleReadsPoints) {
     std::memcpy(&b, bytes.data() + 8, 4);
     EXPECT_EQ(a, 1.5f);
     EXPECT_EQ(b, -0.25f);
+}
+
+// A file that cannot be written fails the call with a line saying so, and
+// leaves no output behind.
+TEST_F(Assemble, UnwritableFilesFailTheCall) {
+    std::string src = Source(ModelListing({"  Return"}));
+    std::filesystem::create_directories(std::filesystem::path(folder.File("plane.ppf")) / "x");
+    EXPECT_FALSE(AssembleSource(src, ui));
+    EXPECT_EQ(Log(), (Lines{"Error - the preprocessed file " + folder.File("plane.ppf") + " cannot be written",
+                            "Assembly Failed on 1st Pass  1 error(s)"}));
+    std::filesystem::remove_all(folder.File("plane.ppf"));
+
+    std::filesystem::create_directories(std::filesystem::path(folder.File("plane.bgl")) / "x");
+    EXPECT_FALSE(AssembleSource(src, ui));
+    EXPECT_EQ(Log().back(), "Assembly Failed   1 error(s)");
+    EXPECT_EQ(Log()[1], "Error - the output file " + folder.File("plane.bgl") + " cannot be written");
+    std::filesystem::remove_all(folder.File("plane.bgl"));
+
+    std::filesystem::remove(folder.File("AsmErr.log"));
+    std::filesystem::create_directories(std::filesystem::path(folder.File("AsmErr.log")) / "x");
+    EXPECT_FALSE(AssembleSource(src, ui));
+    EXPECT_FALSE(Exists(folder.File("plane.bgl")));
 }
 
 TEST(AssemblyFiles, NamesCutAtTheFirstFullStop) {
