@@ -99,7 +99,11 @@ std::string NextToken(AssemblyState& state) {
                 return token;
             }
             token = rest.substr(0, blank);
-            rest = TrimControl(std::string_view(rest).substr(blank));
+            // The rest is trimmed at its end already; drop the token and the
+            // blanks after it in place (long data lines stay cheap).
+            std::size_t next = blank;
+            while (next < rest.size() && IsControlOrBlank(rest[next])) ++next;
+            rest.erase(0, next);
         } else {
             token = std::move(rest);
             rest.clear();
