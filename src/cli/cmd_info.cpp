@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kHelp =
     "usage: quorvel-cli info MODEL [--json]\n"
     "\n"
-    "Identifies MODEL's container layout and locates its code block.\n"
+    "Identifies MODEL's container layout and locates its code block (a\n"
+    "layout 3 file is reported as the FSDS layout 6 or 7 its header names).\n"
     "Prints the layout and its text, the block's offset and length, the\n"
     "maximum code length of the layout, the model name and whether the\n"
     "block ends properly.\n"
@@ -65,6 +66,7 @@ int RunInfo(const Args& argsIn) {
         return kExitError;
     }
     LayoutMatch m = MatchLayout(*bytes);
+    m.mdlFormat = SettledLayout(*bytes, m.mdlFormat);
     const LayoutInfo& layout = LayoutOf(m.mdlFormat);
     bool endOk = !m.endTested || m.endTestPassed;
     std::string name = ModelNameOf(path);

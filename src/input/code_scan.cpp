@@ -117,11 +117,7 @@ bool Scanner::Run() {
     }
     if (!Target(at)) return false;
 
-    if (s_.mdlFormat == 3) {
-        auto b = ReadU8(file_, 4102);
-        if (b == std::optional<std::uint8_t>(0xF8)) s_.mdlFormat = 6;
-        else if (b == std::optional<std::uint8_t>(0xF9)) s_.mdlFormat = 7;
-    }
+    s_.mdlFormat = SettledLayout(file_, s_.mdlFormat);
     ScaleFigures scale = ScaleFromExponent(s_.scaleExponent);
     s_.scaleUnitsPerMetre = scale.unitsPerMetre;
     s_.scaleUnitsPerFoot = scale.unitsPerFoot;

@@ -139,6 +139,14 @@ LayoutMatch MatchLayout(Bytes f) {
     return m;
 }
 
+MdlFormat SettledLayout(Bytes file, MdlFormat format) {
+    if (format != 3) return format;
+    auto b = ReadU8(file, 4102);
+    if (b == std::optional<std::uint8_t>(0xF8)) return 6;
+    if (b == std::optional<std::uint8_t>(0xF9)) return 7;
+    return 3;
+}
+
 std::string ModelNameOf(const std::string& path) {
     std::string name = FileNameOf(path);
     name = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();

@@ -27,6 +27,11 @@ struct LayoutMatch {
 // A read past the end of the file matches nothing.
 LayoutMatch MatchLayout(Bytes file);
 
+// Layout 3 files are FSDS models when the byte at 4102 says so: 0xF8 makes
+// them layout 6 (short), 0xF9 layout 7 (long). Other layouts are returned as
+// they are.
+MdlFormat SettledLayout(Bytes file, MdlFormat format);
+
 // The end-of-block test: a zero word right after the block, or a Return as
 // its last counted word.
 bool BlockEndsProperly(Bytes file, std::int64_t bglOffset, std::int64_t bglLength);

@@ -286,3 +286,18 @@ TEST_F(IdentifyFile, BlockOutsideTheFileIsRefused) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(SettledLayout, ByteAt4102NamesTheFsdsVariant) {
+    auto code = testkit::CodeBuilder().Perspective().Return().Build();
+    EXPECT_EQ(SettledLayout(testkit::BuildModel(3, code), 3), 3);
+    EXPECT_EQ(SettledLayout(testkit::BuildModel(6, code), 3), 6);
+    EXPECT_EQ(SettledLayout(testkit::BuildModel(7, code), 3), 7);
+    EXPECT_EQ(SettledLayout(testkit::BuildModel(7, code), 2), 2);  // only layout 3 files change
+    EXPECT_EQ(SettledLayout(std::vector<std::uint8_t>(100, 0xF9), 3), 3);  // byte beyond the file
+}
+
+}  // namespace
+}  // namespace quorvel
