@@ -150,6 +150,18 @@ OutputOutcome WriteAirTexts(const std::string& path, const AirTexts& texts, UiPo
     return o;
 }
 
+std::optional<OpenedAirFile> OpenAirFile(const std::string& modelDir, UiPort& ui) {
+    FileDialogRequest dialog;
+    dialog.title = std::string(kAirDialogTitle);
+    dialog.filter = std::string(kAirDialogFilter);
+    dialog.initialDir = AirDialogFolder(modelDir);
+    auto chosen = ui.AskOpenFile(dialog);
+    if (!chosen || chosen->empty()) return std::nullopt;
+    auto texts = ReadAirTexts(*chosen, ui);
+    if (!texts) return std::nullopt;
+    return OpenedAirFile{*chosen, std::move(*texts)};
+}
+
 std::string AirDialogFolder(const std::string& modelDir) {
     std::string marker = std::string(1, PathSeparator()) + "model";
     auto at = modelDir.find(marker);

@@ -53,6 +53,16 @@ std::optional<AirTexts> ReadAirTexts(const std::string& path, UiPort& ui);
 // folder; the old file stays as it was unless the new one is complete.
 OutputOutcome WriteAirTexts(const std::string& path, const AirTexts& texts, UiPort& ui);
 
+struct OpenedAirFile {
+    std::string path;
+    AirTexts texts;
+};
+
+// The Open command of the .air tab: asks for the file ("Select .air File",
+// starting in AirDialogFolder(modelDir)) and reads its texts. Nothing when
+// the dialog was cancelled or the file could not be read (shown).
+std::optional<OpenedAirFile> OpenAirFile(const std::string& modelDir, UiPort& ui);
+
 // The folder the .air open dialog starts in: the aircraft's folder when the
 // model's folder lies in its "model" folder, else the model's folder.
 std::string AirDialogFolder(const std::string& modelDir);

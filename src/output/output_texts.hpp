@@ -47,5 +47,7 @@ inline constexpr std::string_view kAirRecordPastEnd =
     "Invalid .air File - a record runs past the end of the file; nothing has been changed";
 inline constexpr std::string_view kCouldNotWriteAir = "Could not Write .air File - the file has not been changed";
 inline constexpr std::string_view kAirTemporaryName = "AirFile.tmp";
+inline constexpr std::string_view kAirDialogTitle = "Select .air File";
+inline constexpr std::string_view kAirDialogFilter = "Aircraft Dynamics Files (*.air)|*.air";
 
 }  // namespace quorvel

@@ -108,6 +108,21 @@ TEST_F(AirFile, TemporaryFile) {
     EXPECT_EQ(Read(path), updated);
 }
 
+TEST_F(AirFile, OpenAsksForTheFileFromTheAircraftFolder) {
+    std::string path = Write("cub.air", testkit::BuildAirFile({AirText(1, "Cub")}));
+    const std::string s(1, PathSeparator());
+    std::string modelDir = dir.string() + s + "model";
+    EXPECT_FALSE(OpenAirFile(modelDir, ui));
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].title, "Select .air File");
+    EXPECT_EQ(ui.dialogs[0].initialDir, dir.string() + s);
+    ui.openAnswers = {path};
+    auto opened = OpenAirFile(modelDir, ui);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->path, path);
+    EXPECT_EQ(opened->texts.title, "Cub");
+}
+
 TEST(AirTextRules, MemoLinesAndTextEnds) {
     struct Case {
         std::string text;
