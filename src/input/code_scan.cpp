@@ -261,12 +261,8 @@ void UpdatePartExtents(PartRecord& p, bool first, std::int32_t x, std::int32_t y
     else if (y > p.top) p.top = y;
 }
 
-bool Scanner::ModelExtents(std::int32_t x, std::int32_t y, std::int32_t z, std::int64_t at) {
-    if (y < s_.minY) {
-        // The lowest point is kept in 16 bits and later made positive.
-        if (y < -32767) return Fail(AtOffset("Lowest point of the model out of range", at));
-        s_.minY = static_cast<std::int16_t>(y);
-    }
+bool Scanner::ModelExtents(std::int32_t x, std::int32_t y, std::int32_t z, std::int64_t) {
+    if (y < s_.minY) s_.minY = y;
     if (z < s_.minZ) s_.minZ = z;
     else if (z > s_.maxZ) s_.maxZ = z;
     if (x < s_.minX) s_.minX = x;
@@ -331,8 +327,10 @@ bool Scanner::VertexList(std::int64_t at) {
         for (int c = 0; c < 3; ++c) {
             // Nearest integer, halves to even (the default rounding mode).
             double v = std::nearbyint(static_cast<double>(PeekF32(file_.data() + e + 4 * c)));
-            if (!(v >= -2147483648.0 && v <= 2147483647.0))
-                return Fail(AtOffset("VertexList value out of range", at));
+            // Values beyond 32 bits only widen the extents; they do not
+            // make the model unreadable.
+            if (std::isnan(v)) v = 0;
+            v = std::clamp(v, -2147483648.0, 2147483647.0);
             xyz[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(v);
         }
         vertices_[static_cast<std::size_t>(k)] = xyz;

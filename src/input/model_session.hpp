@@ -61,7 +61,7 @@ struct ModelSession {
     std::int32_t partCount = 0;
     std::int32_t maxPartPoints = 0;
     std::int32_t minX = 0, maxX = 0, minZ = 0, maxZ = 0;
-    std::int16_t minY = 0;
+    std::int32_t minY = 0;   // 32 bits: |-32768| must fit once it is made positive
 
     // Texture lists as the list boxes hold them: heading first, then the
     // names sorted without regard to case.

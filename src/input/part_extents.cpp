@@ -5,7 +5,7 @@
 namespace quorvel {
 
 void NormalisePartExtents(ModelSession& s) {
-    s.minY = static_cast<std::int16_t>(std::abs(static_cast<int>(s.minY)));
+    s.minY = s.minY < 0 ? -s.minY : s.minY;
     const std::size_t count = std::min(s.parts.size(), static_cast<std::size_t>(std::max(s.partCount, 0)));
     for (std::size_t k = 0; k < count; ++k) {
         PartRecord& p = s.parts[k];

@@ -292,9 +292,8 @@ TEST(ScanLimits, TablesAndLoopsEndTheOpen) {
     cases.push_back({"21,001 vertices", vertexList(21001, 1.0f), true, ""});
     cases.push_back({"21,002 vertices", vertexList(21002, 1.0f), false,
                      "Too Many Vertices (more than 21,001) in the VertexList at $H10AE"});
-    cases.push_back({"a vertex that is not a number", vertexList(1, std::numeric_limits<float>::quiet_NaN()),
-                     false, "VertexList value out of range at $H10AE"});
-    cases.push_back({"a vertex beyond 32 bits", vertexList(1, 3e9f), false, "VertexList value out of range at $H10AE"});
+    cases.push_back({"a vertex that is not a number", vertexList(1, std::numeric_limits<float>::quiet_NaN()), true, ""});
+    cases.push_back({"a vertex beyond 32 bits", vertexList(1, 3e9f), true, ""});
     cases.push_back({"256 texture names",
                      Repeat(256, [](CodeBuilder& b, int i) { b.Bitmap(Name("t", i), ".bmp"); }), true, ""});
     cases.push_back({"257 texture names",
@@ -305,8 +304,7 @@ TEST(ScanLimits, TablesAndLoopsEndTheOpen) {
                          b.LoadBitMap(0, 0, 0, 0, 0, 0, Name("T", i) + ".bmp");
                      }),
                      false, "Too Many Texture Files (more than 256 in one list)"});
-    cases.push_back({"lowest point below 16 bits", Repeat(1, [](CodeBuilder& b, int) { b.Points(0, {{0, -32768, 0}}); }, 260), false,
-                     "Lowest point of the model out of range at $H10AE"});
+    cases.push_back({"the lowest possible point", Repeat(1, [](CodeBuilder& b, int) { b.Points(0, {{0, -32768, 0}}); }, 260), true, ""});
     cases.push_back({"a crash tree of length 0", CodeBuilder().Perspective().Op(0xB0).Int16(0).Return().Build(), false,
                      "Invalid instruction length at $H10AE"});
     for (auto& c : cases) {
