@@ -43,15 +43,24 @@ int EncodePointList(AssemblyState& state, const StatementRule& rule, std::size_t
     if (!first) return 0;
     std::vector<std::int16_t> values;
     std::uint32_t n = 0;
-    while (*first + static_cast<std::int32_t>(n) < limit) {
-        std::string token = NextToken(state);
-        if (token == ")" || (token.empty() && InputExhausted(state))) break;
+    bool complete = false;
+    std::string token;
+    for (;;) {
+        token = NextToken(state);
+        if (token == ")" || (token.empty() && InputExhausted(state))) {
+            complete = true;
+            break;
+        }
+        if (*first + static_cast<std::int32_t>(n) >= limit) break;
         if (!TakeSigned16s(state, token, perEntry, values)) return 0;
         ++n;
     }
     PutU16(state, static_cast<std::uint16_t>(*first));
     PutU16(state, static_cast<std::uint16_t>(n));
     for (auto v : values) PutU16(state, static_cast<std::uint16_t>(v));
+    // Points numbered from the limit on do not fit: the statement fails
+    // rather than dropping the rest of its line unnoticed.
+    if (!complete) return RejectOutOfRange(state, token), 0;
     return Accepted(state, CountedLength(rule.code, n));
 }
 

@@ -278,6 +278,16 @@ TEST(Encoder, PointsLimits) {
     EXPECT_EQ(tooMany.log, std::vector<std::string>{"Error in Line 502 -  points(   Unknown Command"});
 }
 
+TEST(Encoder, PointNumbersFromTheLimitOnFailTheStatement) {
+    auto lastFits = RunPasses({"points( 508 1 2 3 4 5 6 )"});
+    EXPECT_TRUE(lastFits.ok);
+    auto beyond = RunPasses({"points( 509 1 2 3 4 5 6 )", "nop"});
+    EXPECT_EQ(beyond.log, (std::vector<std::string>{"Error in Line 1 -  4   Range check error",
+                                                     "Error in Line 1 -  points(   "}));
+    auto vec = RunPasses({"vecpoints( 1011 1 2 3 4 5 6 )"});
+    EXPECT_FALSE(vec.ok);
+}
+
 TEST(Encoder, PolygonOfNinetyNineVerticesIsRejected) {
     std::string poly = "poly( m 0 0 32767 0.0";
     for (int i = 0; i < 99; ++i) poly += " " + std::to_string(i);
