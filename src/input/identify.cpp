@@ -2,6 +2,7 @@
 
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
+#include "input/mdl_format.hpp"
 
 namespace quorvel {
 
@@ -37,7 +38,7 @@ void MatchRiff(Bytes f, LayoutMatch& m) {
 
 void MatchLayout10(Bytes f, LayoutMatch& m) {
     auto q = ReadU16(f, 12344);
-    auto len = ReadI32(f, 12348);
+    auto len = ReadI32(f, LayoutOf(10).lengthFieldOffset);
     if (q && len && WordIs(f, *q, kMarkerWord)) {
         m.mdlFormat = 10;
         m.bglOffset = *q;
@@ -64,13 +65,16 @@ void MatchLayout5Or10(Bytes f, LayoutMatch& m) {
     MatchLayout10(f, m);
 }
 
-void MatchAafconv(Bytes f, LayoutMatch& m, MdlFormat format) {
-    auto len = ReadI32(f, 4604);
-    if (len && WordIs(f, 4612, kMarkerWord)) {
-        m.mdlFormat = format;
-        m.bglOffset = 4612;
-        m.bglLength = *len;
-    }
+// A layout whose code block and length field stand at fixed places, and
+// whose block opens with the marker word.
+bool MatchFixed(Bytes f, LayoutMatch& m, MdlFormat format) {
+    const LayoutInfo& l = LayoutOf(format);
+    auto len = ReadI32(f, l.lengthFieldOffset);
+    if (!len || !WordIs(f, l.codeOffset, kMarkerWord)) return false;
+    m.mdlFormat = format;
+    m.bglOffset = l.codeOffset;
+    m.bglLength = *len;
+    return true;
 }
 
 }  // namespace
@@ -99,30 +103,26 @@ LayoutMatch MatchLayout(Bytes f) {
     if (!deciding) return m;
     switch (*deciding) {
         case '1':
-            if (WordIs(f, 4612, kMarkerWord)) {
-                MatchAafconv(f, m, 2);
-            } else if (WordIs(f, 4268, kMarkerWord)) {
-                if (auto len = ReadI32(f, 4260)) {
-                    m.mdlFormat = 3;
-                    m.bglOffset = 4268;
-                    m.bglLength = *len;
-                }
-            }
+            if (!MatchFixed(f, m, 2)) MatchFixed(f, m, 3);
             break;
         case 'F':
-        case 'C':
-            if (auto len = ReadI32(f, 2584)) {
-                m.mdlFormat = *deciding == 'F' ? 4 : 8;
-                m.bglOffset = 2612;
+        case 'C': {
+            // No marker word: the end test alone checks these blocks.
+            const LayoutInfo& l = LayoutOf(*deciding == 'F' ? 4 : 8);
+            if (auto len = ReadI32(f, l.lengthFieldOffset)) {
+                m.mdlFormat = l.format;
+                m.bglOffset = l.codeOffset;
                 m.bglLength = *len;
             }
             break;
+        }
         case 'E': {
-            auto len = ReadI32(f, 5148);
+            const LayoutInfo& l = LayoutOf(1);
+            auto len = ReadI32(f, l.lengthFieldOffset);
             auto scale = ReadI16(f, 5342);
             if (len && scale) {
                 m.mdlFormat = 1;
-                m.bglOffset = 5352;
+                m.bglOffset = l.codeOffset;
                 m.bglLength = static_cast<std::int32_t>(static_cast<std::uint32_t>(*len) + 28u);
                 m.scaleExponent = *scale;
                 m.hasScaleExponent = true;
@@ -130,7 +130,7 @@ LayoutMatch MatchLayout(Bytes f) {
             break;
         }
         case 0x00: MatchLayout5Or10(f, m); break;
-        default: MatchAafconv(f, m, 9); break;
+        default: MatchFixed(f, m, 9); break;
     }
     if (m.mdlFormat >= 2 && m.mdlFormat <= 10) {
         m.endTested = true;

@@ -1,16 +1,23 @@
 #include "output/prototype_files.hpp"
 
 #include "common/file_io.hpp"
+#include "input/mdl_format.hpp"
 
 namespace quorvel {
 
 namespace {
 
+constexpr PrototypeShape Shape(MdlFormat layout, std::string_view name, std::int32_t trailerOffset,
+                               std::int32_t trailerLength, std::int32_t ownCodeLength) {
+    const LayoutInfo& l = LayoutOf(layout);
+    return {layout, name, l.codeOffset, l.lengthFieldOffset, l.fillLimit, trailerOffset, trailerLength, ownCodeLength};
+}
+
 constexpr PrototypeShape kShapes[] = {
-    {2, "mdl610a.mod", 4612, 4604, 70143, 4624, 1536, 12},
-    {3, "mdl612a.mod", 4268, 4260, 135327, 4272, 864, 4},
-    {6, "mdl712a.mod", 4268, 4260, 135327, 4272, 864, 4},
-    {7, "mdl713a.mod", 4268, 4260, 1052831, 4272, 864, 4},
+    Shape(2, "mdl610a.mod", 4624, 1536, 12),
+    Shape(3, "mdl612a.mod", 4272, 864, 4),
+    Shape(6, "mdl712a.mod", 4272, 864, 4),
+    Shape(7, "mdl713a.mod", 4272, 864, 4),
 };
 
 constexpr std::size_t kSignatureByte = 2112;  // '1': the aafconv family

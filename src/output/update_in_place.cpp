@@ -80,14 +80,9 @@ OutputOutcome Stop(UiPort& ui, OutputStatus status, const std::string& text) {
 }  // namespace
 
 std::optional<UpdatePlacement> FixedUpdatePlacement(MdlFormat format) {
-    switch (format) {
-        case 2:
-        case 9: return UpdatePlacement{4612, 4604, 70143};
-        case 3:
-        case 6: return UpdatePlacement{4268, 4260, 135327};
-        case 7: return UpdatePlacement{4268, 4260, 1052831};
-        default: return std::nullopt;
-    }
+    const LayoutInfo& l = LayoutOf(format);
+    if (l.fillLimit == 0) return std::nullopt;
+    return UpdatePlacement{l.codeOffset, l.lengthFieldOffset, l.fillLimit};
 }
 
 ModelBuild BuildUpdatedModel(Bytes model, MdlFormat format, std::span<const std::uint8_t> code) {

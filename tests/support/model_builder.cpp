@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "input/mdl_format.hpp"
+
 namespace quorvel::testkit {
 
 namespace {
@@ -28,16 +30,7 @@ void PutText(std::vector<std::uint8_t>& f, std::size_t at, const std::string& s)
 }
 
 // Room that an update zero-fills, last offset included.
-std::size_t RoomEnd(int layout) {
-    switch (layout) {
-        case 2:
-        case 9: return 70143;
-        case 3:
-        case 6: return 135327;
-        case 7: return 1052831;
-        default: return 0;
-    }
-}
+std::size_t RoomEnd(int layout) { return static_cast<std::size_t>(LayoutOf(static_cast<MdlFormat>(layout)).fillLimit); }
 
 constexpr std::size_t kLayout5Descriptor = 0x2000;
 constexpr std::size_t kLayout5Block = 0x2100;
@@ -85,37 +78,21 @@ std::vector<std::uint8_t> BuildRiff(const std::vector<std::uint8_t>& code, const
 
 std::int32_t CodeOffsetFor(int layout) {
     switch (layout) {
-        case 1: return 5352;
-        case 2:
-        case 9: return 4612;
-        case 3:
-        case 6:
-        case 7: return 4268;
-        case 4:
-        case 8: return 2612;
         case 5: return static_cast<std::int32_t>(kLayout5Block);
         case 10: return static_cast<std::int32_t>(kLayout10Block);
-        default: return -1;
+        case 11: return -1;
+        default: return layout >= 1 && layout <= 9 ? LayoutOf(static_cast<MdlFormat>(layout)).codeOffset : -1;
     }
 }
 
 std::int32_t LengthFieldOffsetFor(int layout, const std::vector<std::uint8_t>& model) {
     switch (layout) {
-        case 1: return 5148;
-        case 2:
-        case 9: return 4604;
-        case 3:
-        case 6:
-        case 7: return 4260;
-        case 4:
-        case 8: return 2584;
         case 5: return static_cast<std::int32_t>(kLayout5Descriptor + 8);
-        case 10: return 12348;
         case 11:
             for (const auto& c : ListRiffChunks(model))
                 if (c.tag == "BGL ") return static_cast<std::int32_t>(c.offset + 4);
             return -1;
-        default: return -1;
+        default: return layout >= 1 && layout <= 10 ? LayoutOf(static_cast<MdlFormat>(layout)).lengthFieldOffset : -1;
     }
 }
 
