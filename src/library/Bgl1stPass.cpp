@@ -25,11 +25,11 @@ int Reject(AssemblyState& state, int code) {
 }
 
 void Skip(AssemblyState& state, int tokens) {
-    for (int i = 0; i < tokens; ++i) NextToken(state);
+    for (int i = 0; i < tokens; ++i) NextTokenView(state);
 }
 
 // Reads one more token, which must be ")".
-bool ClosingFollows(AssemblyState& state) { return NextToken(state) == ")"; }
+bool ClosingFollows(AssemblyState& state) { return NextTokenView(state) == ")"; }
 
 // Counts groups of `size` tokens up to the ")" that stands where a group
 // would begin. A ")" inside a group also ends the statement (the second pass
@@ -37,11 +37,11 @@ bool ClosingFollows(AssemblyState& state) { return NextToken(state) == ")"; }
 std::uint32_t CountGroups(AssemblyState& state, int size) {
     std::uint32_t groups = 0;
     for (;;) {
-        std::string first = NextToken(state);
+        std::string_view first = NextTokenView(state);
         if (first == ")" || (first.empty() && InputExhausted(state))) return groups;
         ++groups;
         for (int i = 1; i < size; ++i) {
-            std::string token = NextToken(state);
+            std::string_view token = NextTokenView(state);
             if (token == ")" || (token.empty() && InputExhausted(state))) return groups;
         }
     }
@@ -64,7 +64,7 @@ int AreaSize(char codeChar) {
     }
 }
 
-int SizeWithAttribute(AssemblyState& state, const std::string& attribute, const char* first, int firstMore,
+int SizeWithAttribute(AssemblyState& state, std::string_view attribute, const char* first, int firstMore,
                       const char* second, int secondMore, int badAttribute, std::uint32_t size) {
     if (attribute == first) {
         Skip(state, firstMore);
@@ -78,17 +78,18 @@ int SizeWithAttribute(AssemblyState& state, const std::string& attribute, const 
 }
 
 int SizePolygon(AssemblyState& state, const StatementRule& rule, int leading, int vertexTokens) {
-    std::string attribute = NextToken(state);
+    std::string_view attribute = NextTokenView(state);
     if (attribute != "m") {
+        int code = attribute == "a" ? kErrAutomaticVectors : kErrAttributeAM;
         if (attribute != ")") SkipToClosingParenthesis(state);
-        return Reject(state, attribute == "a" ? kErrAutomaticVectors : kErrAttributeAM);
+        return Reject(state, code);
     }
     Skip(state, leading);
     return Accept(state, CountedLength(rule.code, CountGroups(state, vertexTokens)));
 }
 
 int SizeList(AssemblyState& state, const StatementRule& rule, int entryTokens) {
-    NextToken(state);  // the list's int32 value
+    NextTokenView(state);  // the list's int32 value
     std::uint32_t entries = CountGroups(state, entryTokens);
     if (entries == 0) return Reject(state, kErrParenthesisExpected);
     return Accept(state, CountedLength(rule.code, entries));
@@ -116,7 +117,7 @@ int SizeDataTable(AssemblyState& state, DataTableKind kind, int leading, int per
     }
     auto rows = static_cast<std::uint32_t>(count.value);
     for (std::uint32_t i = 0; i < rows * static_cast<std::uint32_t>(perRow); ++i) {
-        if (NextToken(state) == ")" || InputExhausted(state)) return Reject(state, kErrInvalidDataTable);
+        if (NextTokenView(state) == ")" || InputExhausted(state)) return Reject(state, kErrInvalidDataTable);
     }
     if (!ClosingFollows(state)) return Reject(state, kErrInvalidDataTable);
     return Accept(state, DataTableRowsLength(kind, rows));
@@ -143,19 +144,20 @@ int SizeStatement(AssemblyState& state, const StatementRule& rule) {
             if (!ClosingFollows(state)) return Reject(state, kErrParenthesisExpected);
             return Accept(state, 0);  // not counted: the code starts after them
         case F::Area: {
-            std::string code = NextToken(state);
+            std::string_view code = NextTokenView(state);
+            char codeChar = code.empty() ? ' ' : code.front();
             Skip(state, 3);
-            return Accept(state, static_cast<std::uint32_t>(AreaSize(code.empty() ? ' ' : code.front())));
+            return Accept(state, static_cast<std::uint32_t>(AreaSize(codeChar)));
         }
         case F::Light:
-            return SizeWithAttribute(state, NextToken(state), "p", 13, "m", 14, kErrAttributePM, FixedLength(rule));
+            return SizeWithAttribute(state, NextTokenView(state), "p", 13, "m", 14, kErrAttributePM, FixedLength(rule));
         case F::VectorJump:
-            NextToken(state);  // the label
-            return SizeWithAttribute(state, NextToken(state), "p", 3, "m", 4, kErrAttributePM, FixedLength(rule));
+            NextTokenView(state);  // the label
+            return SizeWithAttribute(state, NextTokenView(state), "p", 3, "m", 4, kErrAttributePM, FixedLength(rule));
         case F::TransformMat:
-            return SizeWithAttribute(state, NextToken(state), "a", 6, "m", 12, kErrAttributeAM, FixedLength(rule));
+            return SizeWithAttribute(state, NextTokenView(state), "a", 6, "m", 12, kErrAttributeAM, FixedLength(rule));
         case F::RefPt: {
-            std::string mode = NextToken(state);
+            std::string_view mode = NextTokenView(state);
             if (mode == "abs") return Skip(state, 7), Accept(state, 32);
             if (mode == "agl") return Skip(state, 6), Accept(state, 32);
             if (mode == "nsi") return Skip(state, 4), Accept(state, FindInstruction(0x3A)->baseLength);
@@ -166,13 +168,13 @@ int SizeStatement(AssemblyState& state, const StatementRule& rule) {
         case F::VecPoly: return SizePolygon(state, rule, 6, 1);
         case F::TexVecPoly: return SizePolygon(state, rule, 6, 3);
         case F::Points: {
-            NextToken(state);  // first point number
+            NextTokenView(state);  // first point number
             std::uint32_t n = CountGroups(state, 3);
             if (n > kMaxPoints) return Reject(state, kErrUnknownCommand);
             return Accept(state, CountedLength(rule.code, n));
         }
         case F::VecPoints: {
-            std::string first = NextToken(state);
+            std::string_view first = NextTokenView(state);
             std::uint32_t n = 0;
             if (first == "a") n = CountGroups(state, 3);
             else if (!first.empty() && first.front() >= '0' && first.front() <= '9') n = CountGroups(state, 6);
@@ -181,7 +183,7 @@ int SizeStatement(AssemblyState& state, const StatementRule& rule) {
             return Accept(state, CountedLength(rule.code, n));
         }
         case F::IndexList: {
-            NextToken(state);  // first vertex
+            NextTokenView(state);  // first vertex
             return Accept(state, CountedLength(rule.code, CountValues(state)));
         }
         case F::VertexList: return SizeList(state, rule, 8);

@@ -14,8 +14,17 @@ constexpr int kPreprocessorErrorLimit = 9;
 struct Preprocessor {
     AssemblyState& state;
     std::string folder;
-    std::vector<std::string> out;
+    std::string text;                   // the preprocessed file so far
+    std::vector<std::size_t> lineEnds;  // where each of its lines ends
+    std::string followingLine;          // ReadFollowingLine's line
 };
+
+// Appends one line to the preprocessed file.
+void Emit(Preprocessor& p, std::string_view line) {
+    p.text.append(line);
+    p.lineEnds.push_back(p.text.size());
+    p.text.append("\r\n", 2);
+}
 
 std::string Number(int n) { return std::to_string(n); }
 
@@ -56,9 +65,10 @@ void CheckHeaderOrder(Preprocessor& p) {
     }
 }
 
-void SkipRest(Preprocessor& p, int invocation) {
+// Takes tokens up to and including ")". (An "@" never makes a token ")".)
+void SkipRest(Preprocessor& p) {
     for (;;) {
-        std::string t = Token(p, invocation);
+        std::string_view t = NextTokenView(p.state);
         if (t == ")" || InputExhausted(p.state)) return;
     }
 }
@@ -97,13 +107,12 @@ bool AppendPrefixedToken(Preprocessor& p, int invocation, std::string& line) {
 }
 
 // Reads the next raw line of the current input, counted and normalised the
-// way the tokenizer normalises a continuation line.
-std::string ReadFollowingLine(Preprocessor& p) {
-    AssemblyState scratch;
-    std::string raw = p.state.input.Take();
+// way a statement's line is. Valid until the next call.
+const std::string& ReadFollowingLine(Preprocessor& p) {
+    std::string_view raw = p.state.input.TakeView();
     ++p.state.lineNumber;
-    ReadSourceLine(scratch, raw);
-    return scratch.currentLine;
+    NormaliseLineInto(raw, p.followingLine);
+    return p.followingLine;
 }
 
 void ProcessInvocation(Preprocessor& p, int invocation);
@@ -124,7 +133,7 @@ void ExpandMacro(Preprocessor& p, int invocation) {
         // The rest of the file would go unassembled without a word: fail loudly.
         ++s.errorCount;
         LogStatementError(p, invocation, "Too many macro invocations (at most " + Number(kMaxInvocations) + ")");
-        SkipRest(p, invocation);
+        SkipRest(p);
         return;
     }
     auto& row = s.macroParameters[static_cast<std::size_t>(m)];
@@ -145,16 +154,18 @@ void ExpandMacro(Preprocessor& p, int invocation) {
         return;
     }
     LineReader saved = std::move(s.input);
-    s.input = LineReader{SplitLines(*text), 0};
+    s.input = LineReader{};
+    s.input.views = SplitLineViews(*text);
     ProcessInvocation(p, m);
     s.input = std::move(saved);
-    s.statementRest.clear();
+    s.statementRest.Clear();
 }
 
 void RewriteReferencePoint(Preprocessor& p, int invocation) {
     AssemblyState& s = p.state;
-    if (s.statementRest.find('%') != std::string::npos)
-        s.statementRest = SubstituteParameters(s, invocation, s.statementRest);
+    if (s.statementRest.find('%') != std::string_view::npos) {
+        s.statementRest = SubstituteParameters(s, invocation, std::string(s.statementRest.view()));
+    }
     std::string mode = Token(p, invocation);
     std::string label = LabelForInvocation(NextToken(s), invocation);
     auto fail = [&] {
@@ -164,7 +175,7 @@ void RewriteReferencePoint(Preprocessor& p, int invocation) {
     if (mode == "nsi") {
         std::string w[5];
         for (auto& t : w) t = Token(p, invocation);
-        p.out.push_back("RefPt( nsi " + label + " " + w[2] + " " + w[4] + " " + w[0] + " )");
+        Emit(p, "RefPt( nsi " + label + " " + w[2] + " " + w[4] + " " + w[0] + " )");
         if (Token(p, invocation) != ")") fail();
         return;
     }
@@ -185,59 +196,119 @@ void RewriteReferencePoint(Preprocessor& p, int invocation) {
         if (Token(p, invocation) != ")") h = Token(p, invocation);
     }
     if (mode == "2")
-        p.out.push_back("RefPt( abs " + label + " " + p1 + " " + p2 + " " + scale + " " + a + " " + b + " " + h + " )");
+        Emit(p, "RefPt( abs " + label + " " + p1 + " " + p2 + " " + scale + " " + a + " " + b + " " + h + " )");
     else if (mode == "7")
-        p.out.push_back("RefPt( agl " + label + " " + p1 + " " + p2 + " " + scale + " " + a + " " + b + " )");
+        Emit(p, "RefPt( agl " + label + " " + p1 + " " + p2 + " " + scale + " " + a + " " + b + " )");
     else
-        p.out.push_back("RefPt( ns " + label + " " + p1 + " " + p2 + " " + a + " " + b + " " + h + " )");
+        Emit(p, "RefPt( ns " + label + " " + p1 + " " + p2 + " " + a + " " + b + " " + h + " )");
 }
 
 void CopyTextureList(Preprocessor& p) {
     AssemblyState& s = p.state;
-    p.out.push_back(s.currentLine);
+    Emit(p, s.currentLine);
     while (!s.input.AtEnd()) {
-        std::string line = ReadFollowingLine(p);
+        const std::string& line = ReadFollowingLine(p);
         if (line.empty() || line[0] == ';') continue;
         std::size_t blank = line.find(' ');
         std::string first = line.substr(0, blank);
         if (first == ")") {
-            p.out.push_back(line);
+            Emit(p, line);
             return;
         }
         if (blank == std::string::npos) {
-            p.out.push_back(line);
+            Emit(p, line);
             continue;
         }
         std::string rest = TrimControl(std::string_view(line).substr(blank));
         std::size_t blank2 = rest.find(' ');
         std::string second = rest.substr(0, blank2);
         std::string tail = blank2 == std::string::npos ? std::string() : TrimControl(std::string_view(rest).substr(blank2));
-        p.out.push_back(first + " 0x" + second + " " + tail);
+        Emit(p, first + " 0x" + second + " " + tail);
     }
 }
 
-// A copied line: its first "@" becomes the invocation number, its
-// parameters are substituted.
-std::string PrepareCopiedLine(const Preprocessor& p, int invocation, std::string line) {
+// Copies a line: its first "@" becomes the invocation number, its
+// parameters are substituted. True when the copy holds ")".
+bool EmitCopiedLine(Preprocessor& p, int invocation, std::string_view line) {
     std::size_t at = line.find('@');
-    if (at != std::string::npos) line.replace(at, 1, Number(invocation));
-    if (line.find('%') != std::string::npos) line = SubstituteParameters(p.state, invocation, std::move(line));
-    return line;
+    if (at == std::string_view::npos && line.find('%') == std::string_view::npos) {
+        Emit(p, line);
+        return line.find(')') != std::string_view::npos;
+    }
+    std::string copy(line);
+    if (at != std::string::npos) copy.replace(at, 1, Number(invocation));
+    if (copy.find('%') != std::string::npos) copy = SubstituteParameters(p.state, invocation, std::move(copy));
+    Emit(p, copy);
+    return copy.find(')') != std::string::npos;
 }
 
 void CopyStatement(Preprocessor& p, int invocation) {
     AssemblyState& s = p.state;
     CheckHeaderOrder(p);
-    std::string line = PrepareCopiedLine(p, invocation, s.currentLine);
-    bool closed = line.find(')') != std::string::npos;
-    p.out.push_back(std::move(line));
+    bool closed = EmitCopiedLine(p, invocation, s.currentLine);
     while (!closed && !s.input.AtEnd()) {
-        std::string next = ReadFollowingLine(p);
+        const std::string& next = ReadFollowingLine(p);
         if (next.empty() || next[0] == ';') continue;
-        next = PrepareCopiedLine(p, invocation, std::move(next));
-        closed = next.find(')') != std::string::npos;
-        p.out.push_back(std::move(next));
+        closed = EmitCopiedLine(p, invocation, next);
     }
+}
+
+// The statements the preprocessor rewrites; every other one is copied.
+enum class Directive {
+    Copy,
+    Area,
+    Header,
+    LatRange,
+    OrderedWord,  // bgl, concavepoly, enda: the header must be complete
+    Word,         // nop, perspective, poverride, return, transformend
+    BglVersion,
+    Light,
+    LoadBitmap,
+    RgbColour,
+    TextureList,
+    RefPoint,
+    Set,
+    Macro,
+    Menu,
+};
+
+// Looked up by the keyword's first character: this runs for every line.
+Directive Classify(std::string_view k) {
+    if (k.empty()) return Directive::Copy;
+    using D = Directive;
+    switch (k[0]) {
+        case 'a': if (k == "area(") return D::Area; break;
+        case 'b':
+            if (k == "bgl") return D::OrderedWord;
+            if (k == "bglversion(") return D::BglVersion;
+            break;
+        case 'c': if (k == "concavepoly") return D::OrderedWord; break;
+        case 'e': if (k == "enda") return D::OrderedWord; break;
+        case 'h': if (k == "header(") return D::Header; break;
+        case 'l':
+            if (k == "latrange(") return D::LatRange;
+            if (k == "light(") return D::Light;
+            if (k == "loadbitmap(") return D::LoadBitmap;
+            break;
+        case 'm':
+            if (k == "macro(") return D::Macro;
+            if (k == "menu(" || k == "mif(" || k == "melse" || k == "mifend") return D::Menu;
+            break;
+        case 'n': if (k == "nop") return D::Word; break;
+        case 'p': if (k == "perspective" || k == "poverride") return D::Word; break;
+        case 'r':
+            if (k == "return") return D::Word;
+            if (k == "rgbscolor(" || k == "rgblcolor(") return D::RgbColour;
+            if (k == "refpoint(") return D::RefPoint;
+            break;
+        case 's': if (k == "set(") return D::Set; break;
+        case 't':
+            if (k == "transformend") return D::Word;
+            if (k == "texturelist(") return D::TextureList;
+            break;
+        default: break;
+    }
+    return D::Copy;
 }
 
 void HandleStatement(Preprocessor& p, int invocation, const SourceLine& line) {
@@ -245,62 +316,67 @@ void HandleStatement(Preprocessor& p, int invocation, const SourceLine& line) {
     const std::string& k = line.keyword;
     if (line.empty || line.firstChar == ';') return;
     if (line.firstChar == ':') {
-        p.out.push_back(LabelForInvocation(k, invocation));
+        Emit(p, LabelForInvocation(k, invocation));
         return;
     }
-    if (k == "area(") {
-        std::string first = Token(p, invocation);
-        if (first != "r") {
-            if (s.headerState != 2) {
-                LogOrderWarning(p, " Area( command error");
-                if (first != ")") SkipRest(p, invocation);
+    switch (Classify(k)) {
+        case Directive::Area: {
+            std::string first = Token(p, invocation);
+            if (first != "r") {
+                if (s.headerState != 2) {
+                    LogOrderWarning(p, " Area( command error");
+                    if (first != ")") SkipRest(p);
+                }
+                Emit(p, s.currentLine);
+            } else {
+                s.lengthPrefix = true;
             }
-            p.out.push_back(s.currentLine);
-        } else {
-            s.lengthPrefix = true;
+            s.headerState = 3;
+            break;
         }
-        s.headerState = 3;
-    } else if (k == "header(" || k == "latrange(") {
-        bool header = k == "header(";
-        if (s.headerState != (header ? 0 : 1)) {
-            LogOrderWarning(p, header ? " Header( command error" : " LatRange( command error");
-            SkipRest(p, invocation);
+        case Directive::Header:
+        case Directive::LatRange: {
+            bool header = k == "header(";
+            if (s.headerState != (header ? 0 : 1)) {
+                LogOrderWarning(p, header ? " Header( command error" : " LatRange( command error");
+                SkipRest(p);
+            }
+            Emit(p, s.currentLine);
+            s.headerState = header ? 1 : 2;
+            break;
         }
-        p.out.push_back(s.currentLine);
-        s.headerState = header ? 1 : 2;
-    } else if (k == "bgl" || k == "concavepoly" || k == "enda") {
-        CheckHeaderOrder(p);
-        p.out.push_back(k);
-    } else if (k == "nop" || k == "perspective" || k == "poverride" || k == "return" || k == "transformend") {
-        p.out.push_back(k);
-    } else if (k == "bglversion(") {
-        p.out.push_back(k + " 0x" + Token(p, invocation) + " )");
-    } else if (k == "light(") {
-        std::string out = k + ' ';
-        if (AppendTokens(p, invocation, out, 8) && AppendPrefixedToken(p, invocation, out))
-            AppendTokensToClose(p, invocation, out);
-        p.out.push_back(std::move(out));
-    } else if (k == "loadbitmap(") {
-        std::string out = k + ' ';
-        if (AppendTokens(p, invocation, out, 2) && AppendPrefixedToken(p, invocation, out))
-            AppendTokensToClose(p, invocation, out);
-        p.out.push_back(std::move(out));
-    } else if (k == "rgbscolor(" || k == "rgblcolor(") {
-        std::string out = k + ' ';
-        if (AppendPrefixedToken(p, invocation, out)) AppendTokensToClose(p, invocation, out);
-        p.out.push_back(std::move(out));
-    } else if (k == "texturelist(") {
-        CopyTextureList(p);
-    } else if (k == "refpoint(") {
-        RewriteReferencePoint(p, invocation);
-    } else if (k == "set(") {
-        p.out.push_back(";" + s.currentLine);
-    } else if (k == "macro(") {
-        ExpandMacro(p, invocation);
-    } else if (k == "menu(" || k == "mif(" || k == "melse" || k == "mifend") {
-        // Menu conditions are dropped; the lines between them are kept.
-    } else {
-        CopyStatement(p, invocation);
+        case Directive::OrderedWord:
+            CheckHeaderOrder(p);
+            Emit(p, k);
+            break;
+        case Directive::Word: Emit(p, k); break;
+        case Directive::BglVersion: Emit(p, k + " 0x" + Token(p, invocation) + " )"); break;
+        case Directive::Light: {
+            std::string out = k + ' ';
+            if (AppendTokens(p, invocation, out, 8) && AppendPrefixedToken(p, invocation, out))
+                AppendTokensToClose(p, invocation, out);
+            Emit(p, out);
+            break;
+        }
+        case Directive::LoadBitmap: {
+            std::string out = k + ' ';
+            if (AppendTokens(p, invocation, out, 2) && AppendPrefixedToken(p, invocation, out))
+                AppendTokensToClose(p, invocation, out);
+            Emit(p, out);
+            break;
+        }
+        case Directive::RgbColour: {
+            std::string out = k + ' ';
+            if (AppendPrefixedToken(p, invocation, out)) AppendTokensToClose(p, invocation, out);
+            Emit(p, out);
+            break;
+        }
+        case Directive::TextureList: CopyTextureList(p); break;
+        case Directive::RefPoint: RewriteReferencePoint(p, invocation); break;
+        case Directive::Set: Emit(p, ";" + s.currentLine); break;
+        case Directive::Macro: ExpandMacro(p, invocation); break;
+        case Directive::Menu: break;  // menu conditions are dropped; the lines between them are kept
+        case Directive::Copy: CopyStatement(p, invocation); break;
     }
 }
 
@@ -308,7 +384,7 @@ void ProcessInvocation(Preprocessor& p, int invocation) {
     AssemblyState& s = p.state;
     while (!s.input.AtEnd() && s.errorCount <= kPreprocessorErrorLimit) {
         s.errorCode = 0;
-        std::string raw = s.input.Take();
+        std::string_view raw = s.input.TakeView();
         ++s.lineNumber;
         SourceLine line = ReadSourceLine(s, raw);
         HandleStatement(p, invocation, line);
@@ -340,18 +416,41 @@ std::string SubstituteParameters(const AssemblyState& state, int invocation, std
     return text;
 }
 
-PreprocessResult Preprocess(AssemblyState& state, const std::string& folder, const std::string& sourcePath) {
-    PreprocessResult result;
-    auto text = ReadTextFile(sourcePath);
-    if (!text) return result;
+std::vector<std::string_view> LineViews(const PreprocessedText& pre) {
+    std::vector<std::string_view> lines;
+    lines.reserve(pre.lineEnds.size());
+    std::size_t start = 0;
+    for (std::size_t end : pre.lineEnds) {
+        lines.push_back(std::string_view(pre.text).substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+PreprocessedText PreprocessToText(AssemblyState& state, const std::string& folder, const std::string& sourcePath) {
+    PreprocessedText result;
+    auto source = ReadTextFile(sourcePath);
+    if (!source) return result;
     result.sourceRead = true;
-    Preprocessor p{state, folder, {}};
+    Preprocessor p{state, folder, {}, {}, {}};
+    p.text.reserve(source->size());
+    p.lineEnds.reserve(source->size() / 32);
     state.macroParameters[0].fill(std::string());
-    state.input = LineReader{SplitLines(*text), 0};
+    state.input = LineReader{};
+    state.input.views = SplitLineViews(*source);
     ProcessInvocation(p, 0);
     state.input = LineReader{};
-    state.statementRest.clear();
-    result.lines = std::move(p.out);
+    state.statementRest.Clear();
+    result.text = std::move(p.text);
+    result.lineEnds = std::move(p.lineEnds);
+    return result;
+}
+
+PreprocessResult Preprocess(AssemblyState& state, const std::string& folder, const std::string& sourcePath) {
+    PreprocessedText pre = PreprocessToText(state, folder, sourcePath);
+    PreprocessResult result;
+    result.sourceRead = pre.sourceRead;
+    for (std::string_view line : LineViews(pre)) result.lines.emplace_back(line);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/assembly_state.hpp"
@@ -14,6 +15,19 @@ struct PreprocessResult {
     bool sourceRead = false;          // false: the source could not be read at all
     std::vector<std::string> lines;  // the preprocessed file, one entry per line
 };
+
+// The preprocessed file as one text: every line ends in CR LF.
+struct PreprocessedText {
+    bool sourceRead = false;            // false: the source could not be read at all
+    std::string text;                   // the .ppf file's bytes
+    std::vector<std::size_t> lineEnds;  // offset of each line's CR LF in text
+};
+
+// The lines of a preprocessed text, as views on its text.
+std::vector<std::string_view> LineViews(const PreprocessedText& pre);
+
+// Preprocesses the source at sourcePath into one text (no copy per line).
+PreprocessedText PreprocessToText(AssemblyState& state, const std::string& folder, const std::string& sourcePath);
 
 // Preprocesses the source at sourcePath. `folder` is the source's folder
 // ending in the separator; relative macro file names are looked up there.

@@ -1,6 +1,7 @@
 #include "library/assembly_state.hpp"
 
 #include "common/text_format.hpp"
+#include "library/text_scan.hpp"
 
 namespace quorvel::library {
 
@@ -27,23 +28,47 @@ std::string_view errorMessage(int code) {
     }
 }
 
+std::string_view LineReader::TakeView() {
+    if (AtEnd()) return {};
+    std::size_t i = next++;
+    return views.empty() ? std::string_view(lines[i]) : views[i];
+}
+
 const std::string& LineReader::Take() {
     static const std::string kNone;
     if (AtEnd()) return kNone;
-    return lines[next++];
+    if (views.empty()) return lines[next++];
+    taken.assign(views[next++]);
+    return taken;
 }
+
+namespace {
+
+// Calls add(line) for every line of text.
+template <typename Add>
+void ForEachLine(std::string_view text, Add add) {
+    std::size_t start = 0, n = text.size();
+    while (start < n) {
+        std::size_t e = FindLineEnd(text, start);
+        add(text.substr(start, e - start));
+        if (e == n) break;
+        if (text[e] == '\r' && e + 1 < n && text[e + 1] == '\n') ++e;
+        start = e + 1;
+    }
+}
+
+}  // namespace
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c != '\r' && c != '\n') continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
+    ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+std::vector<std::string_view> SplitLineViews(std::string_view text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(text.size() / 32 + 1);
+    ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,19 +51,71 @@ struct Tlbl {
 // Entry 0 is a sentinel; labels take entries 1 .. kLabelCapacity.
 inline constexpr std::size_t kLabelCapacity = 8192;
 
-// Lines of one text file held in memory, read front to back.
+// Lines of one text file held in memory, read front to back: either owned
+// lines, or views on a text the caller keeps alive (no copy of each line).
 struct LineReader {
     std::vector<std::string> lines;
     std::size_t next = 0;
+    // When not empty, these are read instead of `lines`.
+    std::vector<std::string_view> views{};
+    std::string taken{};  // Take()'s copy of a viewed line
 
-    bool AtEnd() const { return next >= lines.size(); }
-    // The next line; empty text when there is none.
+    std::size_t Count() const { return views.empty() ? lines.size() : views.size(); }
+    bool AtEnd() const { return next >= Count(); }
+    // The next line; empty text when there is none. Valid until the text ends.
+    std::string_view TakeView();
+    // The same as a string; a viewed line is copied (valid until the next call).
     const std::string& Take();
     void Rewind() { next = 0; }
 };
 
 // Splits text at CR LF, LF or a lone CR (a final line end adds no line).
 std::vector<std::string> SplitLines(std::string_view text);
+// The same lines as views on `text`.
+std::vector<std::string_view> SplitLineViews(std::string_view text);
+
+// What the tokenizer has not taken of a statement yet. The tokenizer moves a
+// view along a line held in the state (no copy per token); a text assigned
+// from outside is copied first, so it can be a temporary.
+class StatementRest {
+public:
+    StatementRest() = default;
+    StatementRest(const StatementRest& other) { *this = other; }
+    StatementRest& operator=(const StatementRest& other) {
+        if (this == &other) return *this;
+        owned_ = other.owned_;
+        view_ = other.ViewsOwned() ? std::string_view(owned_).substr(other.OwnedOffset(), other.view_.size())
+                                   : other.view_;
+        return *this;
+    }
+    // Keeps its own copy of the text.
+    StatementRest& operator=(std::string_view text) {
+        owned_.assign(text);
+        view_ = owned_;
+        return *this;
+    }
+    // Views text that outlives the statement (a line held in the state).
+    void View(std::string_view text) { view_ = text; }
+    void Clear() { view_ = {}; }
+
+    std::string_view view() const { return view_; }
+    operator std::string_view() const { return view_; }
+    bool empty() const { return view_.empty(); }
+    std::size_t size() const { return view_.size(); }
+    std::size_t find(char c, std::size_t from = 0) const { return view_.find(c, from); }
+    friend bool operator==(const StatementRest& a, std::string_view b) { return a.view_ == b; }
+
+private:
+    bool ViewsOwned() const {
+        std::less<const char*> before;
+        return !owned_.empty() && !before(view_.data(), owned_.data()) &&
+               !before(owned_.data() + owned_.size(), view_.data());
+    }
+    std::size_t OwnedOffset() const { return static_cast<std::size_t>(view_.data() - owned_.data()); }
+
+    std::string owned_;
+    std::string_view view_;
+};
 
 // Macro invocations of one call: 0 is the source, 1 .. kMaxInvocations macros.
 inline constexpr int kMaxInvocations = 30;
@@ -70,8 +123,11 @@ inline constexpr int kMacroParameterSlots = 16;  // 0 file name, 1..10 arguments
 
 struct AssemblyState {
     // Line reading (tokenizer).
-    std::string currentLine;    // normalised first line of the statement
-    std::string statementRest;  // what the tokenizer has not taken yet
+    std::string currentLine;         // normalised first line of the statement
+    StatementRest statementRest;     // what the tokenizer has not taken yet: views
+                                     // currentLine or a continuation line
+    std::array<std::string, 2> continuationLines;  // the last two continuation lines read
+    std::size_t continuationIndex = 0;             // the one statementRest may view
     LineReader input;           // the file being read: continuation lines come from here
     std::int32_t lineNumber = 0;
 

@@ -1,5 +1,6 @@
 #include "library/driver.hpp"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 
@@ -15,6 +16,8 @@ namespace quorvel::library {
 namespace {
 
 constexpr int kErrorLimit = 100;
+// Beyond this the output vector grows as it goes.
+constexpr std::int32_t kOutputReserveLimit = 64 << 20;
 
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string text;
@@ -34,14 +37,16 @@ void LogRejected(AssemblyState& s, const std::string& keyword) {
 using StatementFn = int (*)(AssemblyState&, char, const std::string&);
 
 // Runs one pass over the preprocessed lines; stops after the line on which
-// the error count reached the limit.
-void RunPass(AssemblyState& s, const std::vector<std::string>& lines, StatementFn statement) {
-    s.input = LineReader{lines, 0};
+// the error count reached the limit. The lines are lent to the state's
+// reader for the pass and handed back.
+void RunPass(AssemblyState& s, LineReader& lines, StatementFn statement) {
+    s.input = std::move(lines);
+    s.input.Rewind();
     s.lineNumber = 0;
     s.locationCounter = 0;
     s.errorCode = 0;
     while (!s.input.AtEnd()) {
-        std::string raw = s.input.Take();
+        std::string_view raw = s.input.TakeView();
         ++s.lineNumber;
         SourceLine line = ReadSourceLine(s, raw);
         if (!line.empty) {
@@ -50,8 +55,9 @@ void RunPass(AssemblyState& s, const std::vector<std::string>& lines, StatementF
         }
         if (s.errorCount >= kErrorLimit) break;
     }
+    lines = std::move(s.input);
     s.input = LineReader{};
-    s.statementRest.clear();
+    s.statementRest.Clear();
 }
 
 std::string Count(int n) { return std::to_string(n); }
@@ -112,21 +118,23 @@ bool AssembleSource(const std::string& sourcePath, UiPort& ui, AssemblyState& s)
     // The log is emptied first, so a stale one never describes this call.
     if (!WriteFileAtomically(files.log, std::string())) return false;
 
-    PreprocessResult pre = Preprocess(s, files.folder, sourcePath);
+    PreprocessedText pre = PreprocessToText(s, files.folder, sourcePath);
     if (!pre.sourceRead) {
         ++s.errorCount;
         AppendLog(s, "Error - the source file " + sourcePath + " cannot be read");
         return FailFirstPass(files, s);
     }
-    if (!WriteFileAtomically(files.preprocessed, JoinLines(pre.lines))) {
+    if (!WriteFileAtomically(files.preprocessed, pre.text)) {
         ++s.errorCount;
         AppendLog(s, "Error - the preprocessed file " + files.preprocessed + " cannot be written");
         return FailFirstPass(files, s);
     }
 
+    LineReader lines;
+    lines.views = LineViews(pre);
     ResetLabelTable(s);
     s.padChar = ' ';
-    RunPass(s, pre.lines, FirstPassStatement);
+    RunPass(s, lines, FirstPassStatement);
     if (s.errorCount != 0) return FailFirstPass(files, s);
     AppendLog(s, files.preprocessed + " 1st Pass Complete");
 
@@ -134,8 +142,10 @@ bool AssembleSource(const std::string& sourcePath, UiPort& ui, AssemblyState& s)
     // written when complete, so a failed pass leaves no .bgl that looks usable.
     RemoveFile(files.output);
     s.output.clear();
+    // The first pass has sized the code: the output grows once.
+    s.output.reserve(static_cast<std::size_t>(std::clamp(s.locationCounter, 0, kOutputReserveLimit)) + 4);
     if (s.lengthPrefix) AppendLittleEndian32(s.output, s.areaLength);
-    RunPass(s, pre.lines, SecondPassStatement);
+    RunPass(s, lines, SecondPassStatement);
 
     if (s.errorCount == 0 && !WriteFileAtomically(files.output, s.output)) {
         ++s.errorCount;

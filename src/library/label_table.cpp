@@ -62,7 +62,7 @@ const Tlbl* FindLabel(const AssemblyState& state, std::string_view name) {
 }
 
 int ResolveLabel(AssemblyState& state, std::int32_t base, int width) {
-    std::string token = NextToken(state);
+    std::string_view token = NextTokenView(state);
     if (!IsLabelReference(token)) return kErrUnknownCommand;
     std::int64_t displacement = 0;
     if (IsDirectDisplacement(token)) {

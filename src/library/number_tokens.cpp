@@ -116,7 +116,9 @@ std::optional<double> RealText(std::string_view t) {
 // Rounds half to even and checks the range of the target field.
 std::optional<std::int32_t> RoundInto(long double v, std::int64_t lo, std::int64_t hi) {
     if (!std::isfinite(v)) return std::nullopt;
-    long double r = std::nearbyint(v);
+    // rint rounds as nearbyint does (the default mode: half to even) without
+    // saving the floating-point environment, which costs more than the parse.
+    long double r = std::rint(v);
     if (r < static_cast<long double>(lo) || r > static_cast<long double>(hi)) return std::nullopt;
     return static_cast<std::int32_t>(static_cast<std::int64_t>(r));
 }
@@ -288,17 +290,17 @@ std::string StripQuotes(std::string_view token) {
     return std::string(token.substr(1, token.size() - 2));
 }
 
-Converted<std::int32_t> ReadInteger(AssemblyState& s) { return ParseInteger(NextToken(s)); }
-Converted<std::int32_t> ReadHexadecimal(AssemblyState& s) { return ParseHexadecimal(NextToken(s)); }
-Converted<std::int32_t> ReadPrefixedHex(AssemblyState& s) { return ParsePrefixedHex(NextToken(s)); }
-Converted<double> ReadReal(AssemblyState& s) { return ParseReal(NextToken(s)); }
-Converted<std::int32_t> ReadAngle(AssemblyState& s) { return ParseAngle(NextToken(s)); }
-Converted<std::int32_t> ReadScaledFraction(AssemblyState& s) { return ParseScaledFraction(NextToken(s)); }
-Converted<std::int32_t> ReadLatitude16(AssemblyState& s) { return ParseLatitude16(NextToken(s)); }
-Converted<std::int32_t> ReadLatitude32(AssemblyState& s) { return ParseLatitude32(NextToken(s)); }
-Converted<Latitude48> ReadLatitude48(AssemblyState& s) { return ParseLatitude48(NextToken(s)); }
-Converted<std::int32_t> ReadLongitude32(AssemblyState& s) { return ParseLongitude32(NextToken(s)); }
-Converted<std::int32_t> ReadLongitude16(AssemblyState& s) { return ParseLongitude16(NextToken(s)); }
+Converted<std::int32_t> ReadInteger(AssemblyState& s) { return ParseInteger(NextTokenView(s)); }
+Converted<std::int32_t> ReadHexadecimal(AssemblyState& s) { return ParseHexadecimal(NextTokenView(s)); }
+Converted<std::int32_t> ReadPrefixedHex(AssemblyState& s) { return ParsePrefixedHex(NextTokenView(s)); }
+Converted<double> ReadReal(AssemblyState& s) { return ParseReal(NextTokenView(s)); }
+Converted<std::int32_t> ReadAngle(AssemblyState& s) { return ParseAngle(NextTokenView(s)); }
+Converted<std::int32_t> ReadScaledFraction(AssemblyState& s) { return ParseScaledFraction(NextTokenView(s)); }
+Converted<std::int32_t> ReadLatitude16(AssemblyState& s) { return ParseLatitude16(NextTokenView(s)); }
+Converted<std::int32_t> ReadLatitude32(AssemblyState& s) { return ParseLatitude32(NextTokenView(s)); }
+Converted<Latitude48> ReadLatitude48(AssemblyState& s) { return ParseLatitude48(NextTokenView(s)); }
+Converted<std::int32_t> ReadLongitude32(AssemblyState& s) { return ParseLongitude32(NextTokenView(s)); }
+Converted<std::int32_t> ReadLongitude16(AssemblyState& s) { return ParseLongitude16(NextTokenView(s)); }
 
 VariableToken ReadVariable(AssemblyState& s) {
     VariableToken v;

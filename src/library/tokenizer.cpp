@@ -1,41 +1,58 @@
 #include "library/tokenizer.hpp"
 
+#include <array>
+#include <functional>
+
+#include "library/text_scan.hpp"
+
 namespace quorvel::library {
 
 namespace {
 
 bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// What a character outside quotes becomes: lower case, a tab a blank.
+constexpr std::array<char, 256> kOutsideQuotes = [] {
+    std::array<char, 256> t{};
+    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<char>(i);
+    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = static_cast<char>(c - 'A' + 'a');
+    t['\t'] = ' ';
+    return t;
+}();
 
-// Lower case and tabs as blanks outside quoted runs; quoted runs (quotes
-// included) stay as written. A quote opens a run up to the next quote or the
-// end of the line.
-void NormaliseOutsideQuotes(std::string& line) {
+// Copies text to out, lower case and tabs as blanks outside quoted runs;
+// quoted runs (quotes included) stay as written. A quote opens a run up to
+// the next quote or the end of the line. `text` must not lie in `out`.
+void CopyNormalised(std::string_view text, std::string& out) {
+    if (!MayNeedNormalising(text)) {
+        out.assign(text);
+        return;
+    }
+    out.resize(text.size());
+    char* d = out.data();
     bool quoted = false;
-    for (char& c : line) {
-        if (c == '"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (quoted) continue;
-        if (c == '\t') c = ' ';
-        else c = LowerAscii(c);
+    for (char c : text) {
+        if (c == '"') quoted = !quoted;
+        else if (!quoted) c = kOutsideQuotes[static_cast<unsigned char>(c)];
+        *d++ = c;
     }
 }
 
 // Reads lines until one is neither empty nor a comment and makes it the rest
 // of the statement. Every line read counts. False when the file ended first.
 // Quoted runs keep their case here too, so a bitmap or texture name written
-// on a continuation line reaches the output as written.
+// on a continuation line reaches the output as written. The line goes to the
+// continuation buffer the rest does not view, so the token taken last stays
+// valid.
 bool LoadContinuationLine(AssemblyState& state) {
     while (!state.input.AtEnd()) {
-        std::string line = state.input.Take();
+        std::string_view line = TrimControlView(state.input.TakeView());
         ++state.lineNumber;
-        NormaliseOutsideQuotes(line);
-        line = TrimControl(line);
         if (line.empty() || line[0] == ';') continue;
-        state.statementRest = std::move(line);
+        std::size_t slot = state.continuationIndex ^ 1u;
+        CopyNormalised(line, state.continuationLines[slot]);
+        state.continuationIndex = slot;
+        state.statementRest.View(state.continuationLines[slot]);
         return true;
     }
     return false;
@@ -43,32 +60,44 @@ bool LoadContinuationLine(AssemblyState& state) {
 
 }  // namespace
 
-std::string TrimControl(std::string_view text) {
+std::string_view TrimControlView(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && IsControlOrBlank(text[b])) ++b;
     while (e > b && IsControlOrBlank(text[e - 1])) --e;
-    return std::string(text.substr(b, e - b));
+    return text.substr(b, e - b);
+}
+
+std::string TrimControl(std::string_view text) { return std::string(TrimControlView(text)); }
+
+void NormaliseLineInto(std::string_view rawLine, std::string& out) {
+    std::string_view line = TrimControlView(rawLine);
+    std::less<const char*> before;
+    if (!before(line.data(), out.data()) && before(line.data(), out.data() + out.size())) {
+        // The line lies in `out` itself: work on a copy.
+        std::string copy(line);
+        NormaliseLineInto(copy, out);
+        return;
+    }
+    if (line.empty()) out.clear();
+    else if (line[0] == ';') out.assign(line);  // a comment stays as written
+    else CopyNormalised(line, out);
 }
 
 SourceLine ReadSourceLine(AssemblyState& state, std::string_view rawLine) {
     SourceLine result;
-    state.statementRest.clear();
-    std::string line = TrimControl(rawLine);
-    if (line.empty()) {
-        state.currentLine.clear();
-        return result;
-    }
-    if (line[0] != ';') NormaliseOutsideQuotes(line);
+    state.statementRest.Clear();
+    NormaliseLineInto(rawLine, state.currentLine);
+    const std::string& line = state.currentLine;
+    if (line.empty()) return result;
     result.empty = false;
     result.firstChar = line[0];
     std::size_t blank = line.find(' ');
     if (blank == std::string::npos) {
         result.keyword = line;
     } else {
-        result.keyword = line.substr(0, blank);
-        state.statementRest = TrimControl(std::string_view(line).substr(blank));
+        result.keyword.assign(line, 0, blank);
+        state.statementRest.View(TrimControlView(std::string_view(line).substr(blank)));
     }
-    state.currentLine = std::move(line);
     return result;
 }
 
@@ -76,37 +105,37 @@ bool InputExhausted(const AssemblyState& state) {
     return state.statementRest.empty() && state.input.AtEnd();
 }
 
-std::string NextToken(AssemblyState& state) {
+std::string_view NextTokenView(AssemblyState& state) {
     // A token that starts a comment is replaced by the first token of the
     // next line that holds one; at most one further line is taken per round.
     for (;;) {
-        std::string& rest = state.statementRest;
-        std::string token;
+        std::string_view rest = state.statementRest.view();
+        std::string_view token;
         bool movedToNextLine = false;
-        std::size_t blank = rest.find(' ');
-        if (blank != std::string::npos) {
+        // Tokens are short: a plain loop beats a library search here.
+        std::size_t blank = 0;
+        while (blank < rest.size() && rest[blank] != ' ') ++blank;
+        if (blank < rest.size()) {
             if (rest[0] == '"') {
                 std::size_t close = rest.find('"', 1);
-                if (close != std::string::npos) {
-                    token = rest.substr(0, close + 1);
-                    rest = TrimControl(std::string_view(rest).substr(close + 1));
-                    return token;
+                if (close != std::string_view::npos) {
+                    state.statementRest.View(TrimControlView(rest.substr(close + 1)));
+                    return rest.substr(0, close + 1);
                 }
-                token = std::move(rest);
-                rest.clear();
+                state.statementRest.Clear();
                 ++state.errorCount;
                 AppendLog(state, ErrorLinePrefix(state) + state.currentLine + "  Closing quotes omitted");
-                return token;
+                return rest;
             }
             token = rest.substr(0, blank);
             // The rest is trimmed at its end already; drop the token and the
-            // blanks after it in place (long data lines stay cheap).
+            // blanks after it.
             std::size_t next = blank;
             while (next < rest.size() && IsControlOrBlank(rest[next])) ++next;
-            rest.erase(0, next);
+            state.statementRest.View(rest.substr(next));
         } else {
-            token = std::move(rest);
-            rest.clear();
+            token = rest;
+            state.statementRest.Clear();
             if (token != ")") {
                 // The statement goes on in the next line.
                 if (!LoadContinuationLine(state)) return token;
@@ -118,15 +147,17 @@ std::string NextToken(AssemblyState& state) {
         // line's last token the next line is already loaded: taking another
         // one here would drop that line unread.
         if (!movedToNextLine) {
-            rest.clear();
+            state.statementRest.Clear();
             if (!LoadContinuationLine(state)) return token;
         }
     }
 }
 
+std::string NextToken(AssemblyState& state) { return std::string(NextTokenView(state)); }
+
 void SkipToClosingParenthesis(AssemblyState& state) {
     for (;;) {
-        std::string token = NextToken(state);
+        std::string_view token = NextTokenView(state);
         if (token == ")" || InputExhausted(state)) return;
     }
 }

@@ -28,6 +28,12 @@ SourceLine ReadSourceLine(AssemblyState& state, std::string_view rawLine);
 
 // Removes every character of code 32 or less from both ends.
 std::string TrimControl(std::string_view text);
+std::string_view TrimControlView(std::string_view text);
+
+// A raw line the way a statement's line reads: trimmed and, unless it is a
+// comment, normalised (lower case and tabs as blanks outside quotes). The
+// result goes to `out`, whose storage is reused.
+void NormaliseLineInto(std::string_view rawLine, std::string& out);
 
 // The next token of the current statement. May read continuation lines from
 // state.input (each adds 1 to lineNumber). A quoted token keeps its quotes and
@@ -36,6 +42,8 @@ std::string TrimControl(std::string_view text);
 // When the file has ended the last token comes back unchanged; after that
 // the token is empty and InputExhausted() is true.
 std::string NextToken(AssemblyState& state);
+// The same token as a view, valid until the next token or line is read.
+std::string_view NextTokenView(AssemblyState& state);
 
 // True when the statement has nothing left and the file has no more lines:
 // every loop that reads "until ')'" must also stop here.

@@ -1,0 +1,77 @@
+// Scans over source text eight bytes at a time: the assembler reads every
+// byte of a listing three times (preprocessor and both passes), so finding
+// line ends and the lines that need normalising must not go byte by byte.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace quorvel::library {
+
+namespace text_scan {
+
+inline constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+inline constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+inline constexpr bool kWordScan = std::endian::native == std::endian::little;
+
+inline std::uint64_t LoadWord(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The high bit of each byte that equals c; exact up to the first such byte.
+constexpr std::uint64_t BytesEqual(std::uint64_t w, unsigned char c) {
+    std::uint64_t x = w ^ (kOnes * c);
+    return (x - kOnes) & ~x & kHighs;
+}
+
+// The high bit of each byte from 'A' to 'Z' (exact: no carry crosses bytes).
+constexpr std::uint64_t UpperCaseBytes(std::uint64_t w) {
+    std::uint64_t x = w & ~kHighs;
+    std::uint64_t atLeastA = x + kOnes * (0x80 - 'A');
+    std::uint64_t pastZ = x + kOnes * (0x80 - 'Z' - 1);
+    return atLeastA & ~pastZ & ~w & kHighs;
+}
+
+}  // namespace text_scan
+
+// The first CR or LF at or after `from`, or text.size().
+inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
+    using namespace text_scan;
+    const char* p = text.data();
+    std::size_t i = from, n = text.size();
+    if constexpr (kWordScan) {
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w = LoadWord(p + i);
+            std::uint64_t hits = BytesEqual(w, '\r') | BytesEqual(w, '\n');
+            if (hits) return i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+        }
+    }
+    while (i < n && p[i] != '\r' && p[i] != '\n') ++i;
+    return i;
+}
+
+// True when the text holds an upper-case letter, a tab or a quote: the
+// characters line normalisation may change.
+inline bool MayNeedNormalising(std::string_view text) {
+    using namespace text_scan;
+    const char* p = text.data();
+    std::size_t i = 0, n = text.size();
+    if constexpr (kWordScan) {
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w = LoadWord(p + i);
+            if (UpperCaseBytes(w) | BytesEqual(w, '\t') | BytesEqual(w, '"')) return true;
+        }
+    }
+    for (; i < n; ++i) {
+        char c = p[i];
+        if ((c >= 'A' && c <= 'Z') || c == '\t' || c == '"') return true;
+    }
+    return false;
+}
+
+}  // namespace quorvel::library
