@@ -1,6 +1,7 @@
 #include "listing/data_tables.hpp"
 
 #include "common/text_format.hpp"
+#include "listing/exact_reals.hpp"
 
 namespace quorvel {
 
@@ -10,14 +11,8 @@ bool Fits(Bytes file, std::int64_t offset, std::int64_t length) { return HasByte
 
 const std::uint8_t* At(Bytes file, std::int64_t offset) { return file.data() + offset; }
 
-void AppendPadded(std::string& out, std::size_t from, int width) { PadLeft(out, from, width); }
-
-// "%4.2f"
-void AppendKey(std::string& out, float v) {
-    std::size_t from = out.size();
-    AppendFixed(out, v, 2);
-    AppendPadded(out, from, 4);
-}
+// "%4.2f", or more digits when those do not give the key back.
+void AppendKey(std::string& out, float v) { AppendReal(out, v, 4, 2); }
 
 // "%1.8e  "
 void AppendScientificPair(std::string& out, float v) {
@@ -206,15 +201,16 @@ void WriteZeroInterpolate(std::string& out, const DecodedInstruction& d) {
     NewLine(out);
 }
 
-void WriteCrashOctTree(std::string& out, const DecodedInstruction& d, const ListingContext& c) {
+bool WriteCrashOctTree(std::string& out, const DecodedInstruction& d, const ListingContext& c) {
     const std::int64_t length = d.length;
     const std::int64_t nodes = d.length >= 8 ? d.U16At(6) : 0;
     if (length < 48 || length != 48 + 8 * nodes || length % 2) {
         out += ";    CrashOctTree( ) with a length that does not match its nodes";
         NewLine(out);
         WriteRawWords(out, d.bytes);
-        return;
+        return true;
     }
+    bool exact = true;
     out += ";    CrashOctTree( :L";
     AppendLabelDigits(out, d.offset + length, c);
     out += ' ';
@@ -232,9 +228,7 @@ void WriteCrashOctTree(std::string& out, const DecodedInstruction& d, const List
         out += "    Dr4(";
         for (std::size_t k = 0; k < 3; ++k) {
             out += ' ';
-            std::size_t from = out.size();
-            AppendFixed(out, d.F32At(8 + 12 * group + 4 * k), 6);
-            PadLeft(out, from, 12);
+            exact &= AppendReal(out, d.F32At(8 + 12 * group + 4 * k), 12, 6);
         }
         out += " )";
         NewLine(out);
@@ -262,6 +256,7 @@ void WriteCrashOctTree(std::string& out, const DecodedInstruction& d, const List
         out += " )";
         NewLine(out);
     }
+    return exact;
 }
 
 }  // namespace quorvel

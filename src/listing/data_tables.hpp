@@ -39,8 +39,9 @@ std::optional<std::int64_t> WriteInvalidDataTable(std::string& out, Bytes file, 
 void WriteZeroInterpolate(std::string& out, const DecodedInstruction& d);
 
 // CrashOctTree (0xB0); one whose node count does not fill its length exactly
-// is written as raw words.
-void WriteCrashOctTree(std::string& out, const DecodedInstruction& d, const ListingContext& c);
+// is written as raw words. False when a real has no text that reads back
+// (not finite): the caller then writes the instruction as raw words.
+bool WriteCrashOctTree(std::string& out, const DecodedInstruction& d, const ListingContext& c);
 
 // Bytes as raw 16-bit words ("    dwx( 000D 0010 ... )", at most 16 words a
 // line); an odd last byte goes on a "    Dbd( n )" line.

@@ -1,20 +1,33 @@
 #include "listing/instruction_format.hpp"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <string_view>
 
 #include "common/text_format.hpp"
 #include "listing/angles.hpp"
 #include "listing/data_tables.hpp"
+#include "listing/exact_reals.hpp"
 #include "listing/variable_comments.hpp"
 #include "model/instruction_set.hpp"
+#include "model/operand_forms.hpp"
 
 namespace quorvel {
 
 namespace {
 
-constexpr double kAngleUnitsPerDegree = 182.04;
 constexpr double kUnit = 32767.0;
+// Limits of the dialect: polygon vertices, point numbers of Points and
+// VecPoints, list entries.
+constexpr std::int64_t kMaxPolygonVertices = 98;
+constexpr std::int64_t kPointsNumberLimit = 510;
+constexpr std::int64_t kVecPointsNumberLimit = 1011;
+constexpr std::int64_t kMaxVertexEntries = 25001;
+constexpr std::int64_t kMaxMaterialOrTextureEntries = 64;
+constexpr std::int64_t kMaxTriIndices = 16384;
+constexpr std::int64_t kMaxLineIndices = 1024;
 constexpr char kTab = '\t';
 
 using D = DecodedInstruction;
@@ -31,8 +44,20 @@ void FixedW(std::string& out, double v, int width, int decimals) {
     AppendFixed(out, v, decimals);
     PadLeft(out, from, width);
 }
-void Deg(std::string& out, std::int64_t angle) { FixedW(out, static_cast<double>(angle) / kAngleUnitsPerDegree, 8, 5); }
-void T(std::string& out, const D& d, const ListingContext& c) { AppendLabelDigits(out, d.Target(0), c); }
+void Deg(std::string& out, std::int64_t angle) { AppendDegrees(out, angle); }
+// The target of the first field: its label, or, when the listing places no
+// label there (the scan records none), the displacement itself as ":[n]",
+// which every label field reads.
+void T(std::string& out, const D& d, const ListingContext& c) {
+    if (!c.targets || c.targets->IndexOf(d.Target(0)) != 0) {
+        AppendLabelDigits(out, d.Target(0), c);
+        return;
+    }
+    if (!out.empty() && out.back() == 'L') out.pop_back();
+    out += '[';
+    Dec(out, d.I(0));
+    out += ']';
+}
 void End(std::string& out) {
     out += " )";
     NewLine(out);
@@ -70,6 +95,26 @@ void WriteRaw(std::string& out, const D& d, std::string_view why) {
     WriteRawWords(out, d.bytes);
 }
 
+// Characters a name can hold in the source and be read back as written.
+bool IsSourceNameChar(std::uint8_t ch) { return IsPrintable(ch) && ch != ';' && ch != '@' && ch != '%' && ch != ' '; }
+
+// An instruction whose text would not give its bytes back: the text the
+// listing would show, as comment lines, then the instruction as raw words.
+void WriteRawAfterText(std::string& out, std::size_t textStart, const D& d) {
+    std::string text = out.substr(textStart);
+    out.resize(textStart);
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find(kNewLine, from);
+        if (end == std::string::npos) end = text.size();
+        out += ';';
+        out.append(text, from, end - from);
+        NewLine(out);
+        from = end + kNewLine.size();
+    }
+    WriteRawWords(out, d.bytes);
+}
+
 void Label32(std::string& out, const D& d, const ListingContext& c) {
     // Jump32, VarBase, Call32, VarBaseOverride.
     std::int64_t disp = d.I(0);
@@ -100,7 +145,8 @@ void LocalTarget(std::string& out, const D& d, const ListingContext& c) {
     }
 }
 
-void Points(std::string& out, const D& d, std::size_t entrySize, int values, std::string_view close) {
+// False when the point numbers reach the dialect's limit.
+bool Points(std::string& out, const D& d, std::size_t entrySize, int values, std::string_view close, std::int64_t limit) {
     std::int64_t first = d.I(0);
     std::int64_t n = d.I(1);
     P(out, d);
@@ -123,6 +169,7 @@ void Points(std::string& out, const D& d, std::size_t entrySize, int values, std
     out += kTab;
     out += close;
     NewLine(out);
+    return first + n <= limit;
 }
 
 void NormalAndDistance(std::string& out, const D& d) {
@@ -144,17 +191,21 @@ void PointList(std::string& out, const D& d, std::size_t at, std::int64_t n) {
     NewLine(out);
 }
 
-void Poly(std::string& out, const D& d, const ListingContext& c) {
+// False when a point number is beyond the dialect's range or there are
+// more vertices than a polygon statement takes.
+bool Poly(std::string& out, const D& d) {
     std::int64_t n = d.I(0);
     if (n >= 3) {
         P(out, d);
         NormalAndDistance(out, d);
         PointList(out, d, 14, n);
-        return;
+        bool exact = n <= kMaxPolygonVertices;
+        for (std::int64_t k = 0; k < n && exact; ++k) exact = d.U16At(14 + 2 * static_cast<std::size_t>(k)) <= 32767;
+        return exact;
     }
+    // Kept as words in every listing: the code assembles back unchanged.
     out += ";Invalid xxPoly( ) command with less than 3 vertices";
     NewLine(out);
-    if (c.MultiRes()) return;
     out += "     Dwx( ";
     for (std::size_t at = 0; at < 14; at += 2) {
         Hex16(out, d.U16At(at));
@@ -166,6 +217,7 @@ void Poly(std::string& out, const D& d, const ListingContext& c) {
     }
     out += ')';
     NewLine(out);
+    return true;
 }
 
 void SixValues(std::string& out, const D& d) {
@@ -176,13 +228,13 @@ void SixValues(std::string& out, const D& d) {
     }
 }
 
-void VecPoly(std::string& out, const D& d, const ListingContext& c) {
+void VecPoly(std::string& out, const D& d) {
     std::int64_t n = d.I(0);
     if (n == 0) {
         // The point line needs at least one number.
         out += ";Invalid VecPoly( ) command without vertices";
         NewLine(out);
-        if (!c.MultiRes()) WriteRawWords(out, d.bytes);
+        WriteRawWords(out, d.bytes);
         return;
     }
     P(out, d);
@@ -192,16 +244,16 @@ void VecPoly(std::string& out, const D& d, const ListingContext& c) {
     PointList(out, d, 16, n);
 }
 
-void TexPoly(std::string& out, const D& d, const ListingContext& c) {
+// False when there are more vertices than the statement takes.
+bool TexPoly(std::string& out, const D& d, const ListingContext& c) {
     std::int64_t n = d.I(0);
     if (n < 3) {
-        // Kept as words in the full listing so that the code assembles back
-        // unchanged; the multi-resolution listings drop it.
-        if (c.MultiRes()) return;
+        // Kept as words in every listing so that the code assembles back
+        // unchanged.
         out += ";Invalid xxTexPoly( ) command with less than 3 vertices";
         NewLine(out);
         WriteRawWords(out, d.bytes);
-        return;
+        return true;
     }
     P(out, d);
     NormalAndDistance(out, d);
@@ -219,6 +271,7 @@ void TexPoly(std::string& out, const D& d, const ListingContext& c) {
         }
     }
     End(out);
+    return n <= kMaxPolygonVertices;
 }
 
 void TexVecPoly(std::string& out, const D& d) {
@@ -258,12 +311,37 @@ void BitmapText(std::string& out, const D& d, std::string_view name) {
     End(out);
 }
 
-void Bitmap(std::string& out, const D& d) {
+bool IsUpperAscii(char ch) { return ch >= 'A' && ch <= 'Z'; }
+
+// Whether the name fields hold what the assembler writes for the printed
+// name: the name padded with blanks to 8, "." and the extension padded with
+// blanks to 4, then two zero bytes.
+bool BitmapFieldsReadBack(const D& d, std::string_view name, std::string_view& extension) {
+    if (d.bytes[22] != 0 || d.bytes[23] != 0) return false;
+    std::string_view field(reinterpret_cast<const char*>(d.bytes.data() + 10), 8);
+    if (field.substr(0, name.size()) != name) return false;
+    for (char ch : field.substr(name.size()))
+        if (ch != ' ') return false;
+    for (char ch : name)
+        if (ch == '.' || !IsSourceNameChar(static_cast<std::uint8_t>(ch))) return false;
+    std::string_view ext(reinterpret_cast<const char*>(d.bytes.data() + 18), 4);
+    std::size_t used = ext.find(' ');
+    if (used == std::string_view::npos) used = 4;
+    if (ext[0] != '.') return false;
+    for (std::size_t k = 1; k < 4; ++k) {
+        auto ch = static_cast<std::uint8_t>(ext[k]);
+        if (k < used ? !IsSourceNameChar(ch) : ch != ' ') return false;
+    }
+    extension = ext.substr(0, used);
+    return true;
+}
+
+bool Bitmap(std::string& out, const D& d) {
     std::string_view name = BitmapName(d);
     bool printable = true;
     for (char ch : name) printable = printable && IsPrintable(static_cast<std::uint8_t>(ch));
     for (std::size_t k = 18; k < 22; ++k) printable = printable && IsPrintable(d.bytes[k]);
-    if (!printable) return WriteRaw(out, d, "with an unprintable file name");
+    if (!printable) return WriteRaw(out, d, "with an unprintable file name"), true;
     if (d.bytes[10] == '$') {
         out += ";**** Bitmap( ) Command using pseudo $Texture ****";
         NewLine(out);
@@ -275,21 +353,64 @@ void Bitmap(std::string& out, const D& d) {
         out += ')';
         NewLine(out);
         out += "; **** Normally -";
+        BitmapText(out, d, name);
+        return true;
     }
-    BitmapText(out, d, name);
+    std::string_view extension;
+    if (!BitmapFieldsReadBack(d, name, extension)) {
+        BitmapText(out, d, name);
+        return false;
+    }
+    // The source is read in lower case outside quotes.
+    bool upper = std::any_of(name.begin(), name.end(), IsUpperAscii) ||
+                 std::any_of(extension.begin(), extension.end(), IsUpperAscii);
+    if (!upper) {
+        BitmapText(out, d, name);
+        return true;
+    }
+    P(out, d);
+    out += '"';
+    out += name;
+    out += extension;
+    out += '"';
+    for (int k = 0; k < 4; ++k) {
+        out += ' ';
+        Dec(out, d.I(k));
+    }
+    End(out);
+    return true;
 }
 
-void LoadBitMap(std::string& out, const D& d) {
+// The flags as the assembler reads them: letters for bits 7 to 3, then the
+// number in bits 0 to 2.
+void LoadBitMapFlags(std::string& out, std::int64_t flags) {
+    static constexpr char kLetters[] = "LHWFS";
+    for (int bit = 7, k = 0; bit >= 3; --bit, ++k)
+        if (flags & (1 << bit)) out += kLetters[k];
+    Dec(out, flags & 7);
+}
+
+bool LoadBitMap(std::string& out, const D& d) {
     std::int64_t length = d.length;
-    if (!d.fieldsComplete || length % 2) return WriteRaw(out, d, "with a bad length");
+    if (!d.fieldsComplete || length % 2) return WriteRaw(out, d, "with a bad length"), true;
     std::string name;
+    // The assembler writes the name, then one or two zero bytes.
+    bool nameReadsBack = true;
+    bool ended = false;
     for (std::int64_t at = 12; at < length; ++at) {
         std::uint8_t ch = d.bytes[static_cast<std::size_t>(at)];
-        if (ch == 0) continue;
-        if (!IsPrintable(ch)) return WriteRaw(out, d, "with an unprintable file name");
+        if (ch == 0) {
+            ended = true;
+            continue;
+        }
+        if (!IsPrintable(ch)) return WriteRaw(out, d, "with an unprintable file name"), true;
+        if (ended) nameReadsBack = false;
         name += static_cast<char>(ch);
     }
-    if (length > 12 && d.bytes[12] == '$') {
+    std::int64_t n = static_cast<std::int64_t>(name.size());
+    nameReadsBack = nameReadsBack && length == 12 + n + (n % 2 ? 1 : 2);
+    bool pseudo = length > 12 && d.bytes[12] == '$';
+    if (pseudo) {
         out += ";**** LoadBitmap( ) Command using pseudo $Texture ****";
         NewLine(out);
         out += "    Dwx( ";
@@ -305,8 +426,7 @@ void LoadBitMap(std::string& out, const D& d) {
     P(out, d);
     Dec(out, d.I(1));
     out += ' ';
-    if (flags & 0x80) out += 'L';
-    Dec(out, flags & 7);
+    LoadBitMapFlags(out, flags);
     out += ' ';
     Hex(out, d.I(4), 2);
     out += ' ';
@@ -319,25 +439,36 @@ void LoadBitMap(std::string& out, const D& d) {
     out += name;
     out += "\"  )";
     NewLine(out);
+    return pseudo || (nameReadsBack && flags <= 0xFF);
 }
 
-void Light(std::string& out, const D& d) {
+// Whether singles computed from a form equal the instruction's reals.
+bool SameSingles(const float* a, const D& d, int firstField, int count) {
+    for (int k = 0; k < count; ++k)
+        if (std::bit_cast<std::uint32_t>(a[k]) != std::bit_cast<std::uint32_t>(static_cast<float>(d.R(firstField + k))))
+            return false;
+    return true;
+}
+
+bool Light(std::string& out, const D& d) {
+    bool exact = true;
     out += "; ****** ";
     out += LightTypeText(static_cast<std::uint16_t>(d.I(0)));
     NewLine(out);
     P(out, d);
+    std::size_t form = out.size();
     out += "p ";
     Dec(out, d.I(0));
     for (int k = 1; k <= 3; ++k) {
         out += ' ';
-        FixedW(out, d.R(k), 7, 1);
+        exact &= AppendReal(out, d.R(k), 7, 1);
     }
     out += ' ';
     Dec(out, d.I(4));
     out += ' ';
-    FixedW(out, d.R(5), 6, 4);
+    exact &= AppendReal(out, d.R(5), 6, 4);
     out += ' ';
-    FixedW(out, d.R(6), 6, 4);
+    exact &= AppendReal(out, d.R(6), 6, 4);
     out += ' ';
     Hex(out, d.I(10), 2);
     out += ' ';
@@ -349,28 +480,60 @@ void Light(std::string& out, const D& d) {
     NewLine(out);
     VectorAngles a = VectorToAngles(d.R(11), d.R(12), d.R(13));
     out += kTab;
+    std::size_t first = out.size();
     FixedW(out, a.first, 8, 4);
+    std::size_t second = out.size() + 1;
     out += ' ';
     FixedW(out, a.second, 8, 4);
+    std::string_view texts(out);
+    auto direction = LightDirectionFromAngles(ParsedReal(texts.substr(first, second - 1 - first)),
+                                              ParsedReal(texts.substr(second)));
+    if (!SameSingles(direction.data(), d, 11, 3)) {
+        // The angles do not give the direction back: the "m" form with the
+        // direction's three reals.
+        out[form] = 'm';
+        out.resize(first);
+        for (int k = 11; k <= 13; ++k) {
+            if (k > 11) out += ' ';
+            exact &= AppendReal(out, d.R(k), 8, 4);
+        }
+    }
     End(out);
+    return exact;
 }
 
-void TransformMat(std::string& out, const D& d, const ListingContext& c) {
+bool TransformMat(std::string& out, const D& d, const ListingContext& c) {
+    bool exact = true;
     bool matrixForm = c.mdlFormat == kLayoutRiff;
+    std::array<double, 9> m;
+    for (std::size_t k = 0; k < 9; ++k) m[k] = d.R(3 + static_cast<int>(k));
+    std::array<double, 9> angles{};
+    std::string anglesText;
+    if (!matrixForm) {
+        // The "a" form only when its angles give the nine reals back.
+        angles = MatrixToAngles(m);
+        std::array<double, 3> parsed{};
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::size_t from = anglesText.size();
+            FixedW(anglesText, angles[k], 8, 6);
+            parsed[k] = ParsedReal(std::string_view(anglesText).substr(from));
+            anglesText += k < 2 ? "  " : " ";
+        }
+        auto back = MatrixFromAngles(parsed[0], parsed[1], parsed[2]);
+        matrixForm = !SameSingles(back.data(), d, 3, 9);
+    }
     P(out, d);
     out += matrixForm ? 'm' : 'a';
     for (int k = 0; k < 3; ++k) {
         out += "  ";
-        FixedW(out, d.R(k), 7, 1);
+        exact &= AppendReal(out, d.R(k), 7, 1);
     }
     NewLine(out);
-    std::array<double, 9> m;
-    for (std::size_t k = 0; k < 9; ++k) m[k] = d.R(3 + static_cast<int>(k));
     auto row = [&](std::size_t first, bool last) {
         out += kTab;
         out += kTab;
         for (std::size_t k = 0; k < 3; ++k) {
-            FixedW(out, m[first + k], 8, 6);
+            exact &= AppendReal(out, m[first + k], 8, 6);
             out += k < 2 ? "  " : " ";
         }
         if (last) out += " )";
@@ -381,9 +544,13 @@ void TransformMat(std::string& out, const D& d, const ListingContext& c) {
         row(3, false);
         row(6, true);
     } else {
-        m = MatrixToAngles(m);
-        row(0, true);
+        out += kTab;
+        out += kTab;
+        out += anglesText;
+        out += " )";
+        NewLine(out);
     }
+    return exact;
 }
 
 void ListHead(std::string& out, const D& d) {
@@ -400,30 +567,38 @@ void ListEnd(std::string& out) {
     NewLine(out);
 }
 
-void VertexList(std::string& out, const D& d) {
+// The value before the entries is read as 0 or more, and a list needs at
+// least one entry.
+bool ListHeadReadsBack(const D& d, std::int64_t maxEntries) { return d.I(1) >= 0 && d.I(0) >= 1 && d.I(0) <= maxEntries; }
+
+bool VertexList(std::string& out, const D& d) {
+    bool exact = ListHeadReadsBack(d, kMaxVertexEntries);
     ListHead(out, d);
     for (std::int64_t e = 0; e < d.I(0); ++e) {
         std::size_t at = 8 + 32 * static_cast<std::size_t>(e);
         out += "     ";
-        for (std::size_t k = 0; k < 8; ++k) FixedW(out, d.F32At(at + 4 * k), 12, k < 3 ? 4 : 6);
+        for (std::size_t k = 0; k < 8; ++k) exact &= AppendColumnReal(out, d.F32At(at + 4 * k), 12, k < 3 ? 4 : 6);
         NewLine(out);
     }
     ListEnd(out);
+    return exact;
 }
 
-void MaterialList(std::string& out, const D& d) {
+bool MaterialList(std::string& out, const D& d) {
+    bool exact = ListHeadReadsBack(d, kMaxMaterialOrTextureEntries);
     ListHead(out, d);
     for (std::int64_t e = 0; e < d.I(0); ++e) {
         std::size_t at = 8 + 68 * static_cast<std::size_t>(e);
         for (std::size_t k = 0; k < 17; ++k) {
             if (k == 0 || k == 8) out += "     ";
             out += ' ';
-            FixedW(out, d.F32At(at + 4 * k), 8, 6);
+            exact &= AppendReal(out, d.F32At(at + 4 * k), 8, 6);
             out += ' ';
             if (k == 7 || k == 16) NewLine(out);
         }
     }
     ListEnd(out);
+    return exact;
 }
 
 // A TextureList entry's name: byte pairs from +16 up to the pair whose
@@ -442,15 +617,30 @@ bool TextureEntryName(const D& d, std::size_t entry, std::string& name) {
     return true;
 }
 
-void TextureList(std::string& out, const D& d) {
+// Whether an entry holds what the assembler writes for its text: a class
+// of bits 7 and 0 to 3 in a 32-bit field, and the name followed by zero
+// bytes only.
+bool TextureEntryReadsBack(const D& d, std::size_t entry) {
+    if ((d.U16At(entry) & ~0x8Fu) != 0 || d.U16At(entry + 2) != 0) return false;
+    std::size_t end = entry + 80;
+    std::size_t at = entry + 16;
+    while (at < end && d.bytes[at] != 0) ++at;
+    for (; at < end; ++at)
+        if (d.bytes[at] != 0) return false;
+    return true;
+}
+
+bool TextureList(std::string& out, const D& d) {
     std::int64_t n = d.I(0);
     std::string name;
     for (std::int64_t e = 0; e < n; ++e)
         if (!TextureEntryName(d, 8 + 80 * static_cast<std::size_t>(e), name))
-            return WriteRaw(out, d, "with an unprintable file name");
+            return WriteRaw(out, d, "with an unprintable file name"), true;
+    bool exact = ListHeadReadsBack(d, kMaxMaterialOrTextureEntries);
     ListHead(out, d);
     for (std::int64_t e = 0; e < n; ++e) {
         std::size_t at = 8 + 80 * static_cast<std::size_t>(e);
+        exact = exact && TextureEntryReadsBack(d, at);
         std::uint16_t cls = d.U16At(at);
         out += "     ";
         if (cls & 0x80) out += 'L';
@@ -466,7 +656,7 @@ void TextureList(std::string& out, const D& d) {
         out += ' ';
         Dec(out, d.I32At(at + 8));
         out += ' ';
-        FixedW(out, d.F32At(at + 12), 8, 6);
+        exact &= AppendReal(out, d.F32At(at + 12), 8, 6);
         out += " \"";
         TextureEntryName(d, at, name);
         out += name;
@@ -474,6 +664,7 @@ void TextureList(std::string& out, const D& d) {
         NewLine(out);
     }
     ListEnd(out);
+    return exact;
 }
 
 void IndexListHead(std::string& out, const D& d) {
@@ -484,7 +675,21 @@ void IndexListHead(std::string& out, const D& d) {
     NewLine(out);
 }
 
-void DrawTriList(std::string& out, const D& d) {
+// The assembler reads whole triangles or line segments of indices from 0
+// to 65535, and writes the vertex count as the largest index + 1.
+bool IndexListReadsBack(const D& d, std::int64_t group, std::int64_t maxIndices) {
+    std::int64_t m = d.I(2);
+    if (d.I(0) < 0 || m % group != 0 || m > maxIndices) return false;
+    std::int64_t largest = -1;
+    for (std::int64_t j = 0; j < m; ++j) {
+        std::int64_t v = d.I16At(8 + 2 * static_cast<std::size_t>(j));
+        if (v < 0) return false;
+        largest = std::max(largest, v);
+    }
+    return d.I(1) == largest + 1;
+}
+
+bool DrawTriList(std::string& out, const D& d) {
     IndexListHead(out, d);
     std::int64_t m = d.I(2);
     // A count that is not a multiple of 3 leaves its last indices on a short
@@ -498,9 +703,10 @@ void DrawTriList(std::string& out, const D& d) {
         NewLine(out);
     }
     ListEnd(out);
+    return IndexListReadsBack(d, 3, kMaxTriIndices);
 }
 
-void DrawLineList(std::string& out, const D& d) {
+bool DrawLineList(std::string& out, const D& d) {
     IndexListHead(out, d);
     out += "     ";
     for (std::int64_t j = 0; j < d.I(2); ++j) {
@@ -509,6 +715,7 @@ void DrawLineList(std::string& out, const D& d) {
     }
     NewLine(out);
     ListEnd(out);
+    return IndexListReadsBack(d, 2, kMaxLineIndices);
 }
 
 void IfVarRange(std::string& out, const D& d, const ListingContext& c) {
@@ -536,15 +743,16 @@ void IfVarRange(std::string& out, const D& d, const ListingContext& c) {
     NewLine(out);
 }
 
-void IfInF(std::string& out, const D& d, const ListingContext& c) {
+bool IfInF(std::string& out, const D& d, const ListingContext& c) {
+    bool exact = true;
     P(out, d);
-    AppendLabelDigits(out, d.Target(0), c);
+    T(out, d, c);
     out += ' ';
     Hex(out, d.I(1), 2);
     out += ' ';
-    FixedW(out, d.R(2), 3, 1);
+    exact &= AppendReal(out, d.R(2), 3, 1);
     out += "  ";
-    FixedW(out, d.R(3), 3, 1);
+    exact &= AppendReal(out, d.R(3), 3, 1);
     End(out);
     out += ";     Skips to :L";
     AppendLabelDigits(out, d.Target(0), c);
@@ -555,6 +763,7 @@ void IfInF(std::string& out, const D& d, const ListingContext& c) {
     out += " to ";
     FixedW(out, d.R(3), 3, 1);
     NewLine(out);
+    return exact;
 }
 
 void Interpolate(std::string& out, const D& d, const ListingContext& c) {
@@ -581,7 +790,8 @@ void Interpolate(std::string& out, const D& d, const ListingContext& c) {
     End(out);
 }
 
-void Animate(std::string& out, const D& d, const ListingContext& c) {
+// False when a real is not finite (no text reads back as one).
+bool Animate(std::string& out, const D& d, const ListingContext& c) {
     std::int64_t disp = d.I(0);
     P(out, d);
     if (disp == 1 || disp == -1) {
@@ -590,7 +800,7 @@ void Animate(std::string& out, const D& d, const ListingContext& c) {
         out += "] ";
     } else {
         out += 'L';
-        AppendLabelDigits(out, d.Target(0), c);
+        T(out, d, c);
         out += "  ";
     }
     for (int k = 1; k <= 3; ++k) {
@@ -606,6 +816,7 @@ void Animate(std::string& out, const D& d, const ListingContext& c) {
     out += kTab;
     Sci(out, d.R(6));
     End(out);
+    return std::isfinite(d.R(4)) && std::isfinite(d.R(5)) && std::isfinite(d.R(6));
 }
 
 void TransformCall(std::string& out, const D& d, const ListingContext& c) {
@@ -634,23 +845,41 @@ void VectorJump(std::string& out, const D& d, const ListingContext& c) {
     VectorAngles a = VectorToAngles(d.I(1) / kUnit, d.I(2) / kUnit, d.I(3) / kUnit);
     P(out, d);
     T(out, d, c);
+    std::size_t form = out.size();
     out += " p  ";
+    std::size_t first = out.size();
     FixedW(out, a.first, 10, 8);
+    std::size_t second = out.size() + 2;
     out += "  ";
     FixedW(out, a.second, 10, 8);
-    out += "  ";
+    std::string_view texts(out);
+    auto vector = VectorJumpFromAngles(ParsedReal(texts.substr(first, second - 2 - first)),
+                                       ParsedReal(texts.substr(second)));
+    bool anglesReadBack = true;
+    for (int k = 0; k < 3; ++k) anglesReadBack = anglesReadBack && vector[static_cast<std::size_t>(k)] == static_cast<std::int16_t>(d.I(k + 1));
+    if (!anglesReadBack) {
+        // The vector as it stands.
+        out.resize(form);
+        out += " m ";
+        for (int k = 1; k <= 3; ++k) {
+            Dec(out, static_cast<std::int16_t>(d.I(k)));
+            out += ' ';
+        }
+    } else {
+        out += "  ";
+    }
+    // Six decimals of distance / 32767 always read back to the distance.
     FixedW(out, d.I(4) / kUnit, 8, 6);
     End(out);
 }
 
 }  // namespace
 
-std::int64_t FormatInstruction(std::string& out, const DecodedInstruction& d, const ListingContext& c) {
-    const std::int64_t next = d.offset + d.length;
-    if (!d.fieldsComplete) {
-        WriteRaw(out, d, "with a bad length");
-        return next;
-    }
+namespace {
+
+// The text of an instruction; false when the text would not give the
+// instruction's bytes back.
+bool FormatText(std::string& out, const DecodedInstruction& d, const ListingContext& c) {
     switch (d.code) {
         // No operands.
         case 0x02: case 0x05: case 0x08: case 0x22: case 0x38: case 0x76: case 0x7D: case 0xAE: case 0xBD:
@@ -674,7 +903,7 @@ std::int64_t FormatInstruction(std::string& out, const DecodedInstruction& d, co
             Dec(out, d.I(0));
             out += d.I(0) != 0 ? " )    ;*** Set Transparent mode ***" : " )     ;*** Clear Transparent mode ***";
             NewLine(out);
-            break;
+            return d.I(1) == 0;  // the second word is not shown
         case 0x40: case 0x65: case 0x66:
             P(out, d);
             out += "0x";
@@ -688,7 +917,7 @@ std::int64_t FormatInstruction(std::string& out, const DecodedInstruction& d, co
             out += " 0x";
             Hex(out, d.I(1), 2);
             End(out);
-            break;
+            return d.code != 0x50;  // the keyword of 0x50 is that of 0x14
         case 0x2D: case 0x2E:
             P(out, d);
             out += ' ';
@@ -701,12 +930,22 @@ std::int64_t FormatInstruction(std::string& out, const DecodedInstruction& d, co
             Dec(out, d.I(3));
             End(out);
             break;
-        case 0x30:
+        case 0x30: {
+            // A percentage: two decimals when they give the value back (two
+            // neighbouring values can share them), otherwise four.
             P(out, d);
             out += ' ';
-            AppendFixed(out, static_cast<double>(d.I(0)) * 100.0 / kUnit, 2);
+            std::size_t from = out.size();
+            double percent = static_cast<double>(d.I(0)) * 100.0 / kUnit;
+            AppendFixed(out, percent, 2);
+            auto back = BrightnessFromPercent(ParsedReal(std::string_view(out).substr(from)));
+            if (!back || static_cast<std::uint16_t>(*back) != static_cast<std::uint16_t>(d.I(0))) {
+                out.resize(from);
+                AppendFixed(out, percent, 4);
+            }
             End(out);
             break;
+        }
         case 0x37: case 0x68:
             P(out, d);
             for (int k = 0; k < 3; ++k) {
@@ -818,7 +1057,7 @@ std::int64_t FormatInstruction(std::string& out, const DecodedInstruction& d, co
         case 0x46: TransformCall(out, d, c); break;
         case 0x25: VectorJump(out, d, c); break;
         case 0x9E: Interpolate(out, d, c); break;
-        case 0xAD: Animate(out, d, c); break;
+        case 0xAD: return Animate(out, d, c);
         case 0x34:
             P(out, d);
             LocalTarget(out, d, c);
@@ -838,11 +1077,11 @@ std::int64_t FormatInstruction(std::string& out, const DecodedInstruction& d, co
             out += "  v2= ";
             Dec(out, d.I(2));
             End(out);
-            break;
+            return d.I(3) == 0;  // the word at +8 is not shown
 
         // Conditions.
         case 0x24: IfVarRange(out, d, c); break;
-        case 0xB3: IfInF(out, d, c); break;
+        case 0xB3: return IfInF(out, d, c);
         case 0x39:
             P(out, d);
             T(out, d, c);
@@ -856,27 +1095,40 @@ std::int64_t FormatInstruction(std::string& out, const DecodedInstruction& d, co
             break;
 
         // Points and polygons.
-        case 0x1A: Points(out, d, 6, 3, " )"); break;
-        case 0x29: Points(out, d, 12, 6, ")"); break;
-        case 0x3E: case 0x2A: Poly(out, d, c); break;
-        case 0x1D: VecPoly(out, d, c); break;
-        case 0x20: case 0x7A: TexPoly(out, d, c); break;
+        case 0x1A: return Points(out, d, 6, 3, " )", kPointsNumberLimit);
+        case 0x29: return Points(out, d, 12, 6, ")", kVecPointsNumberLimit);
+        case 0x3E: case 0x2A: return Poly(out, d);
+        case 0x1D: VecPoly(out, d); break;
+        case 0x20: case 0x7A: return TexPoly(out, d, c);
         case 0x60: TexVecPoly(out, d); break;
 
         // Textures, lights, transformations, lists.
-        case 0x18: Bitmap(out, d); break;
-        case 0x43: LoadBitMap(out, d); break;
-        case 0xB2: Light(out, d); break;
-        case 0xAF: TransformMat(out, d, c); break;
-        case 0xB0: WriteCrashOctTree(out, d, c); break;
-        case 0xB5: VertexList(out, d); break;
-        case 0xB6: MaterialList(out, d); break;
-        case 0xB7: TextureList(out, d); break;
-        case 0xB9: DrawTriList(out, d); break;
-        case 0xBA: DrawLineList(out, d); break;
+        case 0x18: return Bitmap(out, d);
+        case 0x43: return LoadBitMap(out, d);
+        case 0xB2: return Light(out, d);
+        case 0xAF: return TransformMat(out, d, c);
+        case 0xB0: return WriteCrashOctTree(out, d, c);
+        case 0xB5: return VertexList(out, d);
+        case 0xB6: return MaterialList(out, d);
+        case 0xB7: return TextureList(out, d);
+        case 0xB9: return DrawTriList(out, d);
+        case 0xBA: return DrawLineList(out, d);
 
         default: WriteRaw(out, d, "without a text form"); break;
     }
+    return true;
+}
+
+}  // namespace
+
+std::int64_t FormatInstruction(std::string& out, const DecodedInstruction& d, const ListingContext& c) {
+    const std::int64_t next = d.offset + d.length;
+    if (!d.fieldsComplete) {
+        WriteRaw(out, d, "with a bad length");
+        return next;
+    }
+    const std::size_t start = out.size();
+    if (!FormatText(out, d, c)) WriteRawAfterText(out, start, d);
     return next;
 }
 

@@ -1,5 +1,7 @@
 #include "listing/multires.hpp"
 
+#include <algorithm>
+
 #include "common/text_format.hpp"
 #include "model/instruction_set.hpp"
 
@@ -18,13 +20,17 @@ void Keyword(std::string& out, int code, std::string_view rest) {
     NewLine(out);
 }
 
+// A point coordinate of the outline, held to the range of a Points value
+// (the extents of a model with reals can lie beyond it).
+void AppendCoordinate(std::string& out, std::int64_t v) { AppendDecimal(out, std::clamp<std::int64_t>(v, -32768, 32767)); }
+
 void OutlinePoint(std::string& out, std::string_view x, std::int64_t xv, std::string_view mid, std::int64_t z,
                   std::string_view tail) {
     out += "           ";
-    if (x.empty()) AppendDecimal(out, xv);
+    if (x.empty()) AppendCoordinate(out, xv);
     else out += x;
     out += mid;
-    AppendDecimal(out, z);
+    AppendCoordinate(out, z);
     out += tail;
     NewLine(out);
 }
@@ -63,11 +69,11 @@ void WriteMasterPreamble(std::string& out, const ModelSession& s, const ListingR
     OutlinePoint(out, "0", 0, "  0 ", s.minZ, "");
     OutlinePoint(out, "0", 0, "  500 ", s.minZ, "");
     out += "           ";
-    AppendDecimal(out, s.minX);
+    AppendCoordinate(out, s.minX);
     out += "  0  1 ";
     NewLine(out);
     out += "           ";
-    AppendDecimal(out, s.maxX);
+    AppendCoordinate(out, s.maxX);
     out += "  0  1 ";
     NewLine(out);
     OutlinePoint(out, "", s.minX / 3, "  0  ", static_cast<std::int64_t>(s.minZ) - 25, "");

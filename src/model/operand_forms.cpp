@@ -33,7 +33,13 @@ std::int16_t TruncatedComponent(long double v) {
 
 }  // namespace
 
-std::optional<std::int32_t> DegreesToAngleUnits(double degrees) { return RoundToInt32(degrees * 182.0444444); }
+// In long double, as the assembler's angle reader multiplies: a product
+// close to a half must round the same way in both.
+std::optional<std::int32_t> DegreesToAngleUnits(double degrees) {
+    long double units = static_cast<long double>(degrees) * 182.0444444L;
+    if (!std::isfinite(units) || std::fabs(units) > 4294967296.0L) return std::nullopt;
+    return RoundToInt32(static_cast<double>(std::nearbyint(units)));
+}
 
 std::optional<std::int32_t> ScaledFraction(double value) { return RoundToInt32(value * 32767.0); }
 

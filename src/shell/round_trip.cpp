@@ -146,7 +146,11 @@ RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, con
     library::AssemblyState st;
     ScriptedUi asmUi;
     bool assembled = library::AssembleSource(sourcePath, asmUi, st);
-    if (!assembled) return Fail("assemble", FirstErrorLine(st));
+    if (!assembled) {
+        auto failed = Fail("assemble", FirstErrorLine(st));
+        failed.listingPath = listingPath;  // kept for inspection
+        return failed;
+    }
     auto bglFile = library::FilesForSource(sourcePath).output;
     auto bgl = ReadWholeFile(bglFile);
     if (!bgl || bgl->size() < 4) return Fail("assemble", "no .bgl file");

@@ -211,28 +211,9 @@ std::vector<InstructionCase> InstructionCases() {
              Floats(c, {0.25f, 2, -3, 1});
              c.Label("t2");
          }},
-    };
-}
-
-class InstructionRoundTrip : public ::testing::TestWithParam<InstructionCase> {};
-
-TEST_P(InstructionRoundTrip, GivesBackTheBytes) {
-    const auto& c = GetParam();
-    CodeBuilder code;
-    c.build(code);
-    code.Return();
-    asmtest::ScratchFolder folder;
-    ExpectSameBytes(ListAndAssemble(folder, c.layout, code.Build()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Instructions, InstructionRoundTrip, ::testing::ValuesIn(InstructionCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Fields the listing does not show, or shows in a form that does not give
-// the bytes back; each case needs the listing writer to print another form
-// (raw words, the "m" forms, more digits). Enable once it does.
-std::vector<InstructionCase> WriterPendingCases() {
-    return {
+        // Fields the listing's own text does not show, or shows in a form
+        // that does not give the bytes back: the writer prints raw words, the
+        // "m" forms or more digits for them.
         {"ShadedColor0x50", [](CodeBuilder& c) { c.Op(0x50).Byte(0xF0).Byte(0x05); }},
         {"RotatedCallLargeAngle", [](CodeBuilder& c) { c.Label("a").Op(0x33).Disp16("a").Int16(30000).Int16(0).Int16(0); }},
         {"TransparencySecondWord", [](CodeBuilder& c) { c.Op(0x8F).Word(1).Word(7); }},
@@ -266,9 +247,9 @@ std::vector<InstructionCase> WriterPendingCases() {
     };
 }
 
-class WriterPendingRoundTrip : public ::testing::TestWithParam<InstructionCase> {};
+class InstructionRoundTrip : public ::testing::TestWithParam<InstructionCase> {};
 
-TEST_P(WriterPendingRoundTrip, DISABLED_GivesBackTheBytes) {
+TEST_P(InstructionRoundTrip, GivesBackTheBytes) {
     const auto& c = GetParam();
     CodeBuilder code;
     c.build(code);
@@ -277,7 +258,7 @@ TEST_P(WriterPendingRoundTrip, DISABLED_GivesBackTheBytes) {
     ExpectSameBytes(ListAndAssemble(folder, c.layout, code.Build()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Instructions, WriterPendingRoundTrip, ::testing::ValuesIn(WriterPendingCases()),
+INSTANTIATE_TEST_SUITE_P(Instructions, InstructionRoundTrip, ::testing::ValuesIn(InstructionCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

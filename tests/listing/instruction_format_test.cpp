@@ -72,19 +72,40 @@ TEST(FormatInstruction, EdgeValues) {
         std::string text;
     } cases[] = {
         {"full brightness", CodeBuilder().Op(0x30).Int16(32767).Build(), "    Brightness(  100.00 )\r\n"},
+        {"VectorJump straight ahead", CodeBuilder().Op(0x25).Int16(0).Int16(0).Int16(0).Int16(32767).Int32(32767).Build(),
+         "    VectorJump( :L000000 p  0.00000000  0.00000000  1.000000 )\r\n"},
+        // The angles of east give back 32766 (truncated): the vector itself.
         {"VectorJump east", CodeBuilder().Op(0x25).Int16(0).Int16(32767).Int16(0).Int16(0).Int32(32767).Build(),
-         "    VectorJump( :L000000 p  0.00000000  90.00000000  1.000000 )\r\n"},
+         "    VectorJump( :L000000 m 32767 0 0 1.000000 )\r\n"},
+        // 16383 and 16384 both print 50.00.
+        {"half brightness", CodeBuilder().Op(0x30).Int16(16383).Build(), "    Brightness(  49.9985 )\r\n"},
+        {"RotatedCall beyond 112.5 degrees",
+         CodeBuilder().Op(0x33).Int16(0).Int16(30000).Int16(-30000).Int16(20000).Build(),
+         "    RotatedCall( :L000000 164.79492 -164.79492 109.86596 )\r\n"},
+        {"LoadBitMap flag letters", CodeBuilder().LoadBitMap(0, 0x00C9, 1, 2, 3, 4, "a.bmp").Build(),
+         "    LoadBitMap( 0 LHS1 02 1 3 4 \"a.bmp\"  )\r\n"},
+        {"Bitmap name in upper case is quoted", CodeBuilder().Bitmap("GEAR", ".BMP").Build(),
+         "    Bitmap( \"GEAR.BMP\" 0 0 0 0 )\r\n"},
+        {"Transparency with a second word",
+         CodeBuilder().Op(0x8F).Word(1).Word(7).Build(),
+         ";    Transparency( 1 )    ;*** Set Transparent mode ***\r\n    dwx( 008F 0001 0007 )\r\n"},
+        {"IfInF bound with more digits",
+         CodeBuilder().Op(0xB3).Int32(0).Word(0x50).Float(1.55f).Float(2.0f).Build(),
+         "    IfInF( :L000000 50 1.54999995  2.0 )\r\n"
+         ";     Skips to :L000000  if Engine 1 speed (32767 = 100%) not in range 1.5 to 2.0\r\n"},
         {"BGLVersion keeps its digits", CodeBuilder().Op(0xBC).Int32(0x12345).Build(), "    BGLVersion( 12345 )\r\n"},
+        // The assembler ends a name with one or two zero bytes.
         {"LoadBitMap without a name", CodeBuilder().Op(0x43).Word(12).Word(1).Word(3).Dword(0x04030201).Build(),
-         "    LoadBitMap( 1 3 02 1 3 4 \"\"  )\r\n"},
+         ";    LoadBitMap( 1 3 02 1 3 4 \"\"  )\r\n    dwx( 0043 000C 0001 0003 0201 0403 )\r\n"},
         {"LoadBitMap name padded with zero bytes",
          CodeBuilder().Op(0x43).Word(18).Word(0).Word(0).Dword(0).Chars("ab", 6, '\0').Build(),
-         "    LoadBitMap( 0 0 00 0 0 0 \"ab\"  )\r\n"},
+         ";    LoadBitMap( 0 0 00 0 0 0 \"ab\"  )\r\n    dwx( 0043 0012 0000 0000 0000 0000 6261 0000 0000 )\r\n"},
         {"a variable above 0xFF gets more digits", CodeBuilder().Op(0x65).Word(0x123).Build(),
          "    LoadSurfaceColor( 0x123 )\r\n"},
-        {"a DrawTriList count that is not a multiple of 3 keeps its last index",
+        {"a DrawTriList count that is not a multiple of 3 keeps its bytes",
          CodeBuilder().Op(0xB9).Int16(2).Int16(3).Word(4).Int16(0).Int16(1).Int16(2).Int16(1).Build(),
-         "    DrawTriList( 2      ;to index 4\r\n      0 1 2\r\n      1\r\n    )\r\n"},
+         ";    DrawTriList( 2      ;to index 4\r\n;      0 1 2\r\n;      1\r\n;    )\r\n"
+         "    dwx( 00B9 0002 0003 0004 0000 0001 0002 0001 )\r\n"},
         {"VecPoly without vertices is kept as words",
          CodeBuilder().Op(0x1D).Word(0).Int16(1).Int16(2).Int16(3).Int16(4).Int16(5).Int16(6).Build(),
          ";Invalid VecPoly( ) command without vertices\r\n"
@@ -118,15 +139,15 @@ TEST(FormatInstruction, TexturedPolygonVertexLayout) {
               "    TexPoly( m 0 0 32767 0.000000 \r\n   0 1 2\r\n   1 3 4\r\n   2 5 6\r\n   3 7 8 )\r\n");
 }
 
-TEST(FormatInstruction, InvalidTexPolyKeepsItsBytesInTheFullListingOnly) {
+TEST(FormatInstruction, InvalidTexPolyKeepsItsBytesInEveryListing) {
     auto code = CodeBuilder().TexPoly(0, 0, 0, 0, {{0, 0, 0}, {1, 0, 0}}).Build();
-    std::int64_t next = 0;
-    ListingContext c;
-    EXPECT_NE(Text(code, c, &next).find("dwx( 0020 0002"), std::string::npos);
-    EXPECT_EQ(next, 26);
-    c.mode = ListingMode::MultiResMaster;
-    EXPECT_EQ(Text(code, c, &next), "");
-    EXPECT_EQ(next, 26);
+    for (ListingMode mode : {ListingMode::Standard, ListingMode::MultiResMaster, ListingMode::MultiResMacro}) {
+        std::int64_t next = 0;
+        ListingContext c;
+        c.mode = mode;
+        EXPECT_NE(Text(code, c, &next).find("dwx( 0020 0002"), std::string::npos);
+        EXPECT_EQ(next, 26);
+    }
 }
 
 TEST(FormatInstruction, TransformMatrixFormByLayout) {
