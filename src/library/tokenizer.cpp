@@ -120,6 +120,9 @@ std::string_view NextTokenView(AssemblyState& state) {
                 std::size_t close = rest.find('"', 1);
                 if (close != std::string_view::npos) {
                     state.statementRest.View(TrimControlView(rest.substr(close + 1)));
+                    // Quoted text that ends its line: the statement goes on
+                    // in the next line, as after any other last token.
+                    if (state.statementRest.empty()) LoadContinuationLine(state);
                     return rest.substr(0, close + 1);
                 }
                 state.statementRest.Clear();

@@ -240,6 +240,10 @@ std::vector<InstructionCase> InstructionCases() {
              Floats(c, {10, -20, 30, 0.6f, 0.8f, 0, -0.8f, 0.6f, 0, 0, 0, 1});
              c.Op(0xAE);
          }},
+        {"TextureNameWithABlank", [](CodeBuilder& c) {
+             c.Op(0xBC).Int32(0x800).Op(0xB7).Word(1).Int32(0).Int32(3).Byte(1).Byte(2).Byte(3).Byte(4).Int32(7);
+             c.Float(0.5f).Chars("my tex.bmp", 64, '\0').Op(0xBD);
+         }},
         {"IfInFFraction", [](CodeBuilder& c) { c.Op(0xB3).Disp32("e").Word(0x50).Float(1.55f).Float(2.0f).Label("e"); }},
         {"DrawLineListVertexCount", [](CodeBuilder& c) {
              c.Op(0xBC).Int32(0x800).Op(0xBA).Int16(5).Int16(3).Word(2).Word(7).Word(6).Op(0xBD);

@@ -104,6 +104,16 @@ TEST(NextToken, QuotedTextOnAContinuationLineKeepsItsCase) {
     EXPECT_EQ(tokens[8], "\"Tex One.BMP\"");
 }
 
+// A quoted name with a blank that ends its line: the statement goes on
+// with the next line's first token, not with an empty one.
+TEST(NextToken, QuotedTextWithABlankEndingItsLine) {
+    Reading r({"texturelist( 0", "1 2 3 4 5 0 1.0 \"Tex One.BMP\"", ")"});
+    auto tokens = r.TokensToClose();
+    ASSERT_EQ(tokens.size(), 10u);
+    EXPECT_EQ(tokens[8], "\"Tex One.BMP\"");
+    EXPECT_EQ(tokens[9], ")");
+}
+
 TEST(NextToken, ClosingQuoteOmittedIsLoggedAndCounted) {
     Reading r({"", "bitmap( \"gear 1 2"});
     r.state.input.next = 1;

@@ -5,6 +5,7 @@
 // the forms the writer chooses for its values.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -74,8 +75,11 @@ public:
     std::uint16_t Word() { return static_cast<std::uint16_t>(rng_()); }
     std::uint32_t Dword() { return static_cast<std::uint32_t>(rng_()); }
     int Small(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    // Every kind of single a model can hold, not-a-number and infinities
+    // included (any bit pattern).
     float Real() {
-        switch (Small(0, 5)) {
+        switch (Small(0, 6)) {
+            case 6: return std::bit_cast<float>(Dword());
             case 0: return static_cast<float>(Small(-1000, 1000));
             case 1: return static_cast<float>(Small(-4000, 4000)) / 8.0f;
             case 2: return std::uniform_real_distribution<float>(-1.0f, 1.0f)(rng_);
@@ -85,7 +89,10 @@ public:
         }
     }
     std::string Name(int maxLength) {
-        static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+        // Punctuation and blanks too: the characters the source dialect
+        // treats specially (";", "@", "%", quotes, parentheses).
+        static const char letters[] =
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_abcdefghijklmnop ;@%()\"!#$&'*+,-./:<=>?[]^`{|}~";
         std::string s;
         int n = Small(1, maxLength);
         for (int i = 0; i < n; ++i) s += letters[Small(0, static_cast<int>(sizeof letters) - 2)];
