@@ -1,7 +1,8 @@
 // Assembling the listing of a layout 7 model with about 1 MB of realistic
-// code: the whole call (preprocessor, both passes, files) and the two passes
-// alone over the preprocessed lines in memory. Reports source lines and code
-// bytes per second.
+// code: the whole call (preprocessor, both passes, files), the two passes
+// alone over the preprocessed lines in memory, and the preprocessor alone.
+// Reports source lines and code bytes (source bytes for the preprocessor)
+// per second.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -82,18 +83,24 @@ BENCHMARK(BM_AssembleListing)->Unit(benchmark::kMillisecond);
 
 using StatementFn = int (*)(AssemblyState&, char, const std::string&);
 
-bool RunPass(AssemblyState& s, const std::vector<std::string>& lines, StatementFn statement) {
-    s.input = LineReader{lines, 0};
+// One pass the way the driver runs it: the lines are lent to the reader.
+bool RunPass(AssemblyState& s, LineReader& lines, StatementFn statement) {
+    s.input = std::move(lines);
+    s.input.Rewind();
     s.lineNumber = 0;
     s.locationCounter = 0;
-    while (!s.input.AtEnd()) {
-        std::string raw = s.input.Take();
+    bool ok = true;
+    while (ok && !s.input.AtEnd()) {
+        bool normal = s.input.IsNormal(s.input.next);
+        std::string_view raw = s.input.TakeView();
         ++s.lineNumber;
-        SourceLine line = ReadSourceLine(s, raw);
+        SourceLine line = normal ? ReadNormalisedSourceLine(s, raw) : ReadSourceLine(s, raw);
         if (line.empty) continue;
-        if (statement(s, line.firstChar, line.keyword) == 0) return false;
+        ok = statement(s, line.firstChar, line.keyword) != 0;
     }
-    return true;
+    lines = std::move(s.input);
+    s.input = LineReader{};
+    return ok;
 }
 
 // The two passes over the preprocessed lines, without files.
@@ -108,7 +115,12 @@ void BM_PassesOnly(benchmark::State& state) {
     std::ofstream(source, std::ios::binary) << listing.text;
     AssemblyState pre;
     ResetAssemblyState(pre);
-    auto lines = Preprocess(pre, (folder / "").string(), source.string()).lines;
+    auto text = PreprocessToText(pre, (folder / "").string(), source.string());
+    LineReader lines;
+    lines.ViewText(text.text);
+    lines.normalForm = text.normalForm;
+    lines.lineEnds = text.lineEnds;
+    const auto lineCount = static_cast<double>(LineViews(text).size());
     for (auto _ : state) {
         AssemblyState s;
         ResetAssemblyState(s);
@@ -120,11 +132,38 @@ void BM_PassesOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(s.output.data());
     }
     state.SetBytesProcessed(state.iterations() * listing.codeBytes);
-    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines.size()),
+    state.counters["lines/s"] = benchmark::Counter(lineCount,
                                                    benchmark::Counter::kIsIterationInvariantRate);
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_PassesOnly)->Unit(benchmark::kMillisecond);
+
+// The preprocessor alone: reading the source and building the .ppf text.
+void BM_PreprocessOnly(benchmark::State& state) {
+    const auto& listing = LargeListing();
+    if (listing.text.empty()) {
+        state.SkipWithError("the large model does not list");
+        return;
+    }
+    auto folder = BenchFolder();
+    auto source = folder / "large.scx";
+    std::ofstream(source, std::ios::binary) << listing.text;
+    for (auto _ : state) {
+        AssemblyState s;
+        ResetAssemblyState(s);
+        auto text = PreprocessToText(s, (folder / "").string(), source.string());
+        if (!text.sourceRead || s.errorCount != 0) {
+            state.SkipWithError("the listing does not preprocess");
+            return;
+        }
+        benchmark::DoNotOptimize(text.text.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(listing.text.size()));
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(listing.lines), benchmark::Counter::kIsIterationInvariantRate);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PreprocessOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

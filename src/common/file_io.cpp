@@ -9,7 +9,11 @@ namespace quorvel {
 
 namespace fs = std::filesystem;
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
+namespace {
+
+// A whole file into a byte container (vector or string) of its size.
+template <typename Buffer>
+std::optional<Buffer> ReadInto(const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
@@ -18,18 +22,12 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
     std::streamoff size = in.tellg();
     if (size < 0) return std::nullopt;
     in.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    Buffer bytes(static_cast<std::size_t>(size), 0);
     if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
     return bytes;
 }
 
-std::optional<std::string> ReadTextFile(const std::string& path) {
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
-}
-
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
+bool WriteThenRename(const std::string& path, const void* data, std::size_t size, bool removeOldFirst) {
     std::string tmp = path + ".part~";
     {
         std::FILE* f = std::fopen(tmp.c_str(), "wb");
@@ -45,7 +43,10 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
     std::error_code ec;
     // The new file keeps the permissions of the one it replaces.
     auto old = fs::status(path, ec);
-    if (!ec && fs::exists(old)) fs::permissions(tmp, old.permissions(), fs::perm_options::replace, ec);
+    if (!ec && fs::exists(old)) {
+        fs::permissions(tmp, old.permissions(), fs::perm_options::replace, ec);
+        if (removeOldFirst && fs::is_regular_file(old)) fs::remove(path, ec);
+    }
     ec.clear();
     fs::rename(tmp, path, ec);
     if (ec) {
@@ -53,6 +54,23 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
+    return ReadInto<std::vector<std::uint8_t>>(path);
+}
+
+// Straight into the string: no second copy of a large source.
+std::optional<std::string> ReadTextFile(const std::string& path) { return ReadInto<std::string>(path); }
+
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
+    return WriteThenRename(path, data, size, false);
+}
+
+bool WriteFileAtomicallyRemovingOld(const std::string& path, const void* data, std::size_t size) {
+    return WriteThenRename(path, data, size, true);
 }
 
 bool FileExists(const std::string& path) {

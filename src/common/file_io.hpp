@@ -22,6 +22,12 @@ inline bool WriteFileAtomically(const std::string& path, const std::string& text
     return WriteFileAtomically(path, text.data(), text.size());
 }
 
+// The same, but the old file is removed just before the new one takes its
+// place: renaming over an old file makes some file systems (ext4) write the
+// new data out at once, which costs a large derived file more than its
+// making. A rename that fails then leaves no file at all.
+bool WriteFileAtomicallyRemovingOld(const std::string& path, const void* data, std::size_t size);
+
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 bool CreateDirectoryIfMissing(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
+#include "library/text_scan.hpp"
 #include "library/tokenizer.hpp"
 
 namespace quorvel::library {
@@ -15,13 +16,17 @@ struct Preprocessor {
     AssemblyState& state;
     std::string folder;
     std::string text;                   // the preprocessed file so far
+    std::vector<bool> normalForm;       // which of its lines are known to be normalised
     std::vector<std::size_t> lineEnds;  // where each of its lines ends
     std::string followingLine;          // ReadFollowingLine's line
 };
 
-// Appends one line to the preprocessed file.
-void Emit(Preprocessor& p, std::string_view line) {
+// Appends one line to the preprocessed file. `normal`: the line is a
+// normalised line as it stands (normalising is idempotent), so the passes
+// need not normalise it again.
+void Emit(Preprocessor& p, std::string_view line, bool normal = false) {
     p.text.append(line);
+    p.normalForm.push_back(normal);
     p.lineEnds.push_back(p.text.size());
     p.text.append("\r\n", 2);
 }
@@ -155,7 +160,7 @@ void ExpandMacro(Preprocessor& p, int invocation) {
     }
     LineReader saved = std::move(s.input);
     s.input = LineReader{};
-    s.input.views = SplitLineViews(*text);
+    s.input.ViewText(*text);
     ProcessInvocation(p, m);
     s.input = std::move(saved);
     s.statementRest.Clear();
@@ -227,15 +232,16 @@ void CopyTextureList(Preprocessor& p) {
     }
 }
 
-// Copies a line: its first "@" becomes the invocation number, its
-// parameters are substituted. True when the copy holds ")".
+// Copies a normalised line: its first "@" becomes the invocation number,
+// its parameters are substituted. True when the copy holds ")".
 bool EmitCopiedLine(Preprocessor& p, int invocation, std::string_view line) {
-    std::size_t at = line.find('@');
-    if (at == std::string_view::npos && line.find('%') == std::string_view::npos) {
-        Emit(p, line);
-        return line.find(')') != std::string_view::npos;
+    ByteMarks marks = MarkBytes(line, '@', '%', ')');
+    if (!marks.first && !marks.second) {
+        Emit(p, line, true);
+        return marks.third;
     }
     std::string copy(line);
+    std::size_t at = copy.find('@');
     if (at != std::string::npos) copy.replace(at, 1, Number(invocation));
     if (copy.find('%') != std::string::npos) copy = SubstituteParameters(p.state, invocation, std::move(copy));
     Emit(p, copy);
@@ -416,32 +422,28 @@ std::string SubstituteParameters(const AssemblyState& state, int invocation, std
     return text;
 }
 
-std::vector<std::string_view> LineViews(const PreprocessedText& pre) {
-    std::vector<std::string_view> lines;
-    lines.reserve(pre.lineEnds.size());
-    std::size_t start = 0;
-    for (std::size_t end : pre.lineEnds) {
-        lines.push_back(std::string_view(pre.text).substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
+// No line of the text holds a CR or LF of its own (lines come from lines
+// split at them, and from tokens of such lines), so splitting the text gives
+// the lines back.
+std::vector<std::string_view> LineViews(const PreprocessedText& pre) { return SplitLineViews(pre.text); }
 
 PreprocessedText PreprocessToText(AssemblyState& state, const std::string& folder, const std::string& sourcePath) {
     PreprocessedText result;
     auto source = ReadTextFile(sourcePath);
     if (!source) return result;
     result.sourceRead = true;
-    Preprocessor p{state, folder, {}, {}, {}};
+    Preprocessor p{state, folder, {}, {}, {}, {}};
     p.text.reserve(source->size());
     p.lineEnds.reserve(source->size() / 32);
+    p.normalForm.reserve(source->size() / 32);
     state.macroParameters[0].fill(std::string());
     state.input = LineReader{};
-    state.input.views = SplitLineViews(*source);
+    state.input.ViewText(*source);
     ProcessInvocation(p, 0);
     state.input = LineReader{};
     state.statementRest.Clear();
     result.text = std::move(p.text);
+    result.normalForm = std::move(p.normalForm);
     result.lineEnds = std::move(p.lineEnds);
     return result;
 }

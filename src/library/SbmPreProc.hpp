@@ -16,11 +16,13 @@ struct PreprocessResult {
     std::vector<std::string> lines;  // the preprocessed file, one entry per line
 };
 
-// The preprocessed file as one text: every line ends in CR LF.
+// The preprocessed file as one text: every line ends in CR LF, and no line
+// holds a CR or LF of its own.
 struct PreprocessedText {
-    bool sourceRead = false;            // false: the source could not be read at all
-    std::string text;                   // the .ppf file's bytes
-    std::vector<std::size_t> lineEnds;  // offset of each line's CR LF in text
+    bool sourceRead = false;       // false: the source could not be read at all
+    std::string text;              // the .ppf file's bytes
+    std::vector<bool> normalForm;  // per line: already as ReadSourceLine normalises it
+    std::vector<std::size_t> lineEnds;  // per line: the offset of its CR LF in text
 };
 
 // The lines of a preprocessed text, as views on its text.

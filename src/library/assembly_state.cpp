@@ -28,17 +28,28 @@ std::string_view errorMessage(int code) {
     }
 }
 
+void LineReader::ViewText(std::string_view source) {
+    fromText = true;
+    text = source;
+    Rewind();
+}
+
 std::string_view LineReader::TakeView() {
     if (AtEnd()) return {};
-    std::size_t i = next++;
-    return views.empty() ? std::string_view(lines[i]) : views[i];
+    ++next;
+    if (!fromText) return lines[next - 1];
+    std::size_t end = next <= lineEnds.size() ? lineEnds[next - 1] : FindLineEnd(text, offset);
+    std::string_view line = text.substr(offset, end - offset);
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    offset = end + 1;
+    return line;
 }
 
 const std::string& LineReader::Take() {
     static const std::string kNone;
     if (AtEnd()) return kNone;
-    if (views.empty()) return lines[next++];
-    taken.assign(views[next++]);
+    if (!fromText) return lines[next++];
+    taken.assign(TakeView());
     return taken;
 }
 

@@ -52,21 +52,33 @@ struct Tlbl {
 inline constexpr std::size_t kLabelCapacity = 8192;
 
 // Lines of one text file held in memory, read front to back: either owned
-// lines, or views on a text the caller keeps alive (no copy of each line).
+// lines, or the lines of a text the caller keeps alive, found as they are
+// read (no copy and no index of the lines).
 struct LineReader {
     std::vector<std::string> lines;
-    std::size_t next = 0;
-    // When not empty, these are read instead of `lines`.
-    std::vector<std::string_view> views{};
-    std::string taken{};  // Take()'s copy of a viewed line
+    std::size_t next = 0;  // lines taken so far
+    // Set by ViewText: the lines are read from `text` instead of `lines`.
+    bool fromText = false;
+    std::string_view text{};
+    std::size_t offset = 0;  // where the next line of `text` starts
+    // Per line: true when it is known to be normalised already (trimmed;
+    // lower case and blanks for tabs outside quotes).
+    std::vector<bool> normalForm{};
+    // Per line of `text`, when known: the offset of its line break, so that
+    // reading the text twice does not search it twice.
+    std::vector<std::size_t> lineEnds{};
+    std::string taken{};  // Take()'s copy of a line of `text`
 
-    std::size_t Count() const { return views.empty() ? lines.size() : views.size(); }
-    bool AtEnd() const { return next >= Count(); }
-    // The next line; empty text when there is none. Valid until the text ends.
+    // Reads the lines of `source` (split as SplitLines splits).
+    void ViewText(std::string_view source);
+    bool IsNormal(std::size_t line) const { return line < normalForm.size() && normalForm[line]; }
+    bool AtEnd() const { return fromText ? offset >= text.size() : next >= lines.size(); }
+    // The next line; empty text when there is none. Valid while the text or
+    // the owned lines are.
     std::string_view TakeView();
-    // The same as a string; a viewed line is copied (valid until the next call).
+    // The same as a string; a line of `text` is copied (valid until the next call).
     const std::string& Take();
-    void Rewind() { next = 0; }
+    void Rewind() { next = 0, offset = 0; }
 };
 
 // Splits text at CR LF, LF or a lone CR (a final line end adds no line).

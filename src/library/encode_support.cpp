@@ -51,10 +51,19 @@ void RejectOutOfRange(AssemblyState& state, const std::string& token) {
     RejectConversion(state, TokenStatus::OutOfRange, token, token);
 }
 
-std::optional<std::int32_t> TakeInteger(AssemblyState& state) { return Checked(state, ReadInteger(state)); }
+// Each reader converts the token directly and builds the conversion record
+// (token texts for the error line) only when the value is not taken.
+
+std::optional<std::int32_t> TakeInteger(AssemblyState& state) {
+    std::string_view token = NextTokenView(state);
+    if (auto v = IntegerValue(token)) return v;
+    return Checked(state, ParseInteger(token));
+}
 
 std::optional<std::int32_t> TakeIntegerIn(AssemblyState& state, std::int64_t low, std::int64_t high) {
-    auto c = ReadInteger(state);
+    std::string_view token = NextTokenView(state);
+    if (auto v = IntegerValue(token); v && *v >= low && *v <= high) return v;
+    auto c = ParseInteger(token);
     if (!c.ok()) return Checked(state, c);
     if (c.value < low || c.value > high) {
         RejectOutOfRange(state, c.token);
@@ -75,10 +84,18 @@ std::optional<std::int32_t> TakePrefixedHex(AssemblyState& state, std::int64_t h
     return c.value;
 }
 
-std::optional<double> TakeReal(AssemblyState& state) { return Checked(state, ReadReal(state)); }
+std::optional<double> TakeReal(AssemblyState& state) {
+    std::string_view token = NextTokenView(state);
+    if (auto v = RealValue(token)) return v;
+    return Checked(state, ParseReal(token));
+}
 
 std::optional<double> TakeListReal(AssemblyState& state) {
-    std::string token = NextToken(state);
+    std::string_view view = NextTokenView(state);
+    if (!state.decimalComma) {
+        if (auto v = RealValue(view)) return v;
+    }
+    std::string token(view);
     std::string text = token;
     if (state.decimalComma) std::replace(text.begin(), text.end(), ',', '.');
     auto c = ParseReal(text);
@@ -87,10 +104,16 @@ std::optional<double> TakeListReal(AssemblyState& state) {
     return Checked(state, c);
 }
 
-std::optional<std::int32_t> TakeAngle(AssemblyState& state) { return Checked(state, ReadAngle(state)); }
+std::optional<std::int32_t> TakeAngle(AssemblyState& state) {
+    std::string_view token = NextTokenView(state);
+    if (auto v = AngleValue(token)) return v;
+    return Checked(state, ParseAngle(token));
+}
 
 std::optional<std::int32_t> TakeScaledFraction(AssemblyState& state) {
-    return Checked(state, ReadScaledFraction(state));
+    std::string_view token = NextTokenView(state);
+    if (auto v = ScaledFractionValue(token)) return v;
+    return Checked(state, ParseScaledFraction(token));
 }
 
 std::optional<std::uint16_t> TakeVariable(AssemblyState& state) {

@@ -57,6 +57,19 @@ std::size_t HexPrefixLength(std::string_view t) {
 }
 
 std::optional<std::int32_t> IntegerText(std::string_view t) {
+    // Most operands are short plain decimals, which cannot overflow: no
+    // prefix or range checks for them.
+    std::size_t minus = !t.empty() && t[0] == '-' ? 1 : 0;
+    if (t.size() - minus - 1 < 9) {
+        std::int32_t v = 0;
+        std::size_t i = minus;
+        for (; i < t.size(); ++i) {
+            unsigned d = static_cast<unsigned char>(t[i]) - unsigned{'0'};
+            if (d > 9) break;
+            v = v * 10 + static_cast<std::int32_t>(d);
+        }
+        if (i == t.size()) return minus ? -v : v;
+    }
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
     if (std::size_t p = HexPrefixLength(t)) {
         auto v = HexDigits(t.substr(p));
@@ -79,17 +92,31 @@ std::optional<std::int32_t> IntegerText(std::string_view t) {
     return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v));
 }
 
+// Powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // [+-] digits [. digits] [e [+-] digits], at least one mantissa digit.
 std::optional<double> RealText(std::string_view t) {
     std::size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    std::size_t mantissaDigits = 0;
-    while (i < t.size() && IsDigit(t[i])) ++i, ++mantissaDigits;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    std::size_t mantissaDigits = 0, fractionDigits = 0;
+    std::uint64_t mantissa = 0;  // meaningful up to 19 digits
+    while (i < t.size() && IsDigit(t[i])) mantissa = mantissa * 10 + static_cast<std::uint64_t>(t[i++] - '0'), ++mantissaDigits;
     if (i < t.size() && t[i] == '.') {
         ++i;
-        while (i < t.size() && IsDigit(t[i])) ++i, ++mantissaDigits;
+        while (i < t.size() && IsDigit(t[i]))
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(t[i++] - '0'), ++mantissaDigits, ++fractionDigits;
     }
     if (mantissaDigits == 0) return std::nullopt;
+    // Without an exponent, a mantissa a double holds exactly divided by an
+    // exact power of ten is the correctly rounded value: what from_chars
+    // gives, at a fraction of its cost.
+    if (i == t.size() && mantissaDigits <= 19 && mantissa <= (std::uint64_t{1} << 53) && fractionDigits <= 22) {
+        double v = static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
+        return negative ? -v : v;
+    }
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
@@ -125,6 +152,14 @@ std::optional<std::int32_t> RoundInto(long double v, std::int64_t lo, std::int64
 
 constexpr std::int64_t kI32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kI32Max = std::numeric_limits<std::int32_t>::max();
+
+// Scales a real text and rounds it into [lo, hi].
+std::optional<std::int32_t> ScaledRealText(std::string_view token, long double factor, std::int64_t lo,
+                                           std::int64_t hi) {
+    auto v = RealText(token);
+    if (!v) return std::nullopt;
+    return RoundInto(static_cast<long double>(*v) * factor, lo, hi);
+}
 
 // Scales a real token and rounds it into [lo, hi].
 Converted<std::int32_t> ScaledReal(std::string_view token, long double factor, std::int64_t lo,
@@ -201,6 +236,15 @@ int RejectConversion(AssemblyState& state, TokenStatus status, const std::string
     }
     if (token != ")") SkipToClosingParenthesis(state);
     return 0;
+}
+
+std::optional<std::int32_t> IntegerValue(std::string_view token) { return IntegerText(token); }
+std::optional<double> RealValue(std::string_view token) { return RealText(token); }
+std::optional<std::int32_t> AngleValue(std::string_view token) {
+    return ScaledRealText(token, kAngleUnitsPerDegree, kI32Min, kI32Max);
+}
+std::optional<std::int32_t> ScaledFractionValue(std::string_view token) {
+    return ScaledRealText(token, 32767.0L, kI32Min, kI32Max);
 }
 
 Converted<std::int32_t> ParseInteger(std::string_view token) {

@@ -121,10 +121,13 @@ const StatementRule kRules[] = {
 };
 // clang-format on
 
+// Keywords by their first character: every statement looks one up, twice.
 struct KeywordIndex {
-    std::vector<std::pair<std::string, const StatementRule*>> entries;
+    using Entry = std::pair<std::string, const StatementRule*>;
+    std::array<std::vector<Entry>, 256> byFirstChar;
 
     KeywordIndex() {
+        std::vector<Entry> entries;
         for (const auto& rule : kRules) {
             std::string keyword(StatementKeyword(rule));
             if (keyword.empty()) continue;
@@ -132,6 +135,7 @@ struct KeywordIndex {
         }
         std::sort(entries.begin(), entries.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& e : entries) byFirstChar[static_cast<unsigned char>(e.first[0])].push_back(std::move(e));
     }
 };
 
@@ -166,11 +170,10 @@ std::string_view StatementKeyword(const StatementRule& rule) {
 }
 
 const StatementRule* FindStatement(std::string_view keyword) {
-    const auto& e = Index().entries;
-    auto at = std::lower_bound(e.begin(), e.end(), keyword,
-                               [](const auto& entry, std::string_view k) { return entry.first < k; });
-    if (at == e.end() || at->first != keyword) return nullptr;
-    return at->second;
+    if (keyword.empty()) return nullptr;
+    for (const auto& [k, rule] : Index().byFirstChar[static_cast<unsigned char>(keyword[0])])
+        if (k == keyword) return rule;
+    return nullptr;
 }
 
 std::uint32_t OperandWidth(Operand kind) {

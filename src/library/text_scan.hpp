@@ -37,7 +37,38 @@ constexpr std::uint64_t UpperCaseBytes(std::uint64_t w) {
     return atLeastA & ~pastZ & ~w & kHighs;
 }
 
+// The high bit of each byte that equals c, every such byte exactly.
+constexpr std::uint64_t EveryByteEqual(std::uint64_t w, unsigned char c) {
+    std::uint64_t x = w ^ (kOnes * c);
+    std::uint64_t nonZero = ((x & ~kHighs) + ~kHighs) | x;
+    return ~nonZero & kHighs;
+}
+
+// Lower case and tabs as blanks in all eight bytes.
+constexpr std::uint64_t NormaliseWord(std::uint64_t w) {
+    w |= UpperCaseBytes(w) >> 2;                         // 'A'..'Z' gain 0x20
+    return w ^ ((EveryByteEqual(w, '\t') >> 7) * 0x29);  // 0x09 ^ 0x29 is a blank
+}
+
 }  // namespace text_scan
+
+// Copies n bytes from `from` to `to`, lower case and tabs as blanks.
+inline void CopyLowerCaseNoTabs(const char* from, std::size_t n, char* to) {
+    using namespace text_scan;
+    std::size_t i = 0;
+    if constexpr (kWordScan) {
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w = NormaliseWord(LoadWord(from + i));
+            std::memcpy(to + i, &w, sizeof w);
+        }
+    }
+    for (; i < n; ++i) {
+        char c = from[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        else if (c == '\t') c = ' ';
+        to[i] = c;
+    }
+}
 
 // The first CR or LF at or after `from`, or text.size().
 inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
@@ -53,6 +84,48 @@ inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
     }
     while (i < n && p[i] != '\r' && p[i] != '\n') ++i;
     return i;
+}
+
+// The first c at or after `from`, or text.size(). For the short distances
+// of tokens and lines, where a library search costs more than it saves.
+inline std::size_t FindByte(std::string_view text, char c, std::size_t from = 0) {
+    using namespace text_scan;
+    const char* p = text.data();
+    std::size_t i = from, n = text.size();
+    if constexpr (kWordScan) {
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t hits = BytesEqual(LoadWord(p + i), static_cast<unsigned char>(c));
+            if (hits) return i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+        }
+    }
+    while (i < n && p[i] != c) ++i;
+    return i;
+}
+
+// Which of three characters a text holds, in one look at each byte.
+struct ByteMarks {
+    bool first = false, second = false, third = false;
+};
+inline ByteMarks MarkBytes(std::string_view text, char first, char second, char third) {
+    using namespace text_scan;
+    const char* p = text.data();
+    std::size_t i = 0, n = text.size();
+    std::uint64_t a = 0, b = 0, c = 0;
+    if constexpr (kWordScan) {
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w = LoadWord(p + i);
+            a |= BytesEqual(w, static_cast<unsigned char>(first));
+            b |= BytesEqual(w, static_cast<unsigned char>(second));
+            c |= BytesEqual(w, static_cast<unsigned char>(third));
+        }
+    }
+    ByteMarks m{a != 0, b != 0, c != 0};
+    for (; i < n; ++i) {
+        m.first |= p[i] == first;
+        m.second |= p[i] == second;
+        m.third |= p[i] == third;
+    }
+    return m;
 }
 
 // True when the text holds an upper-case letter, a tab or a quote: the

@@ -1,6 +1,7 @@
 #include "library/tokenizer.hpp"
 
-#include <array>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "library/text_scan.hpp"
@@ -10,15 +11,6 @@ namespace quorvel::library {
 namespace {
 
 bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-// What a character outside quotes becomes: lower case, a tab a blank.
-constexpr std::array<char, 256> kOutsideQuotes = [] {
-    std::array<char, 256> t{};
-    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<char>(i);
-    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = static_cast<char>(c - 'A' + 'a');
-    t['\t'] = ' ';
-    return t;
-}();
 
 // Copies text to out, lower case and tabs as blanks outside quoted runs;
 // quoted runs (quotes included) stay as written. A quote opens a run up to
@@ -31,10 +23,15 @@ void CopyNormalised(std::string_view text, std::string& out) {
     out.resize(text.size());
     char* d = out.data();
     bool quoted = false;
-    for (char c : text) {
-        if (c == '"') quoted = !quoted;
-        else if (!quoted) c = kOutsideQuotes[static_cast<unsigned char>(c)];
-        *d++ = c;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t quote = FindByte(text, '"', i);
+        if (quoted) std::memcpy(d + i, text.data() + i, quote - i);
+        else CopyLowerCaseNoTabs(text.data() + i, quote - i, d + i);
+        if (quote == text.size()) break;
+        d[quote] = '"';
+        quoted = !quoted;
+        i = quote + 1;
     }
 }
 
@@ -46,9 +43,16 @@ void CopyNormalised(std::string_view text, std::string& out) {
 // valid.
 bool LoadContinuationLine(AssemblyState& state) {
     while (!state.input.AtEnd()) {
-        std::string_view line = TrimControlView(state.input.TakeView());
+        bool normal = state.input.IsNormal(state.input.next);
+        std::string_view line = state.input.TakeView();
         ++state.lineNumber;
+        if (!normal) line = TrimControlView(line);
         if (line.empty() || line[0] == ';') continue;
+        if (normal) {
+            // Held by the reader for the whole pass: no copy needed.
+            state.statementRest.View(line);
+            return true;
+        }
         std::size_t slot = state.continuationIndex ^ 1u;
         CopyNormalised(line, state.continuationLines[slot]);
         state.continuationIndex = slot;
@@ -91,8 +95,8 @@ SourceLine ReadSourceLine(AssemblyState& state, std::string_view rawLine) {
     if (line.empty()) return result;
     result.empty = false;
     result.firstChar = line[0];
-    std::size_t blank = line.find(' ');
-    if (blank == std::string::npos) {
+    std::size_t blank = FindByte(line, ' ');
+    if (blank == line.size()) {
         result.keyword = line;
     } else {
         result.keyword.assign(line, 0, blank);
@@ -101,11 +105,31 @@ SourceLine ReadSourceLine(AssemblyState& state, std::string_view rawLine) {
     return result;
 }
 
+SourceLine ReadNormalisedSourceLine(AssemblyState& state, std::string_view line) {
+    SourceLine result;
+    state.statementRest.Clear();
+    state.currentLine.assign(line);
+    if (line.empty()) return result;
+    result.empty = false;
+    result.firstChar = line[0];
+    std::size_t blank = FindByte(line, ' ');
+    if (blank == line.size()) {
+        result.keyword = line;
+    } else {
+        result.keyword.assign(line, 0, blank);
+        state.statementRest.View(TrimControlView(line.substr(blank)));
+    }
+    return result;
+}
+
 bool InputExhausted(const AssemblyState& state) {
     return state.statementRest.empty() && state.input.AtEnd();
 }
 
-std::string_view NextTokenView(AssemblyState& state) {
+namespace {
+
+// Every token form: quoted texts, comments, line ends.
+std::string_view NextTokenGeneral(AssemblyState& state) {
     // A token that starts a comment is replaced by the first token of the
     // next line that holds one; at most one further line is taken per round.
     for (;;) {
@@ -154,6 +178,23 @@ std::string_view NextTokenView(AssemblyState& state) {
             if (!LoadContinuationLine(state)) return token;
         }
     }
+}
+
+}  // namespace
+
+std::string_view NextTokenView(AssemblyState& state) {
+    // Most tokens are plain and followed by a blank on the same line.
+    std::string_view rest = state.statementRest.view();
+    if (!rest.empty() && rest[0] != '"' && rest[0] != ';') {
+        std::size_t blank = FindByte(rest, ' ');
+        if (blank < rest.size()) {
+            std::size_t next = blank + 1;
+            while (next < rest.size() && IsControlOrBlank(rest[next])) ++next;
+            state.statementRest.View(rest.substr(next));
+            return rest.substr(0, blank);
+        }
+    }
+    return NextTokenGeneral(state);
 }
 
 std::string NextToken(AssemblyState& state) { return std::string(NextTokenView(state)); }

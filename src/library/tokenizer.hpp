@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ struct SourceLine {
 // as blanks outside quotes; a comment line stays as written) and loads
 // state.statementRest with what follows the keyword.
 SourceLine ReadSourceLine(AssemblyState& state, std::string_view rawLine);
+
+// The same for a line known to be normalised already (NormaliseLineInto
+// would not change it): the statement's rest views the line itself, which
+// must outlive the statement.
+SourceLine ReadNormalisedSourceLine(AssemblyState& state, std::string_view line);
 
 // Removes every character of code 32 or less from both ends.
 std::string TrimControl(std::string_view text);
@@ -104,6 +110,13 @@ Converted<double> ParseReal(std::string_view token);
 Converted<std::int32_t> ParseAngle(std::string_view token);
 // A real times 32767, rounded half to even, within 32 bits.
 Converted<std::int32_t> ParseScaledFraction(std::string_view token);
+
+// The same conversions without the record, for the hot paths: the value,
+// or nothing exactly where the Parse form fails (out of range included).
+std::optional<std::int32_t> IntegerValue(std::string_view token);
+std::optional<double> RealValue(std::string_view token);
+std::optional<std::int32_t> AngleValue(std::string_view token);
+std::optional<std::int32_t> ScaledFractionValue(std::string_view token);
 
 // Latitude: [n|s]deg[:min[:sec]]; longitude: [e|w]deg[:min[:sec]].
 Converted<double> ParseLatitudeDegrees(std::string_view token);
