@@ -155,6 +155,7 @@ struct AssemblyState {
     std::vector<Tlbl> labels;
     std::int32_t areaLength = 0;
     std::vector<std::uint8_t> output;  // bytes of the .bgl, length prefix included
+    std::vector<std::uint16_t> wordScratch;  // words an encoder collects before writing them
 
     // Preprocessor.
     bool lengthPrefix = false;

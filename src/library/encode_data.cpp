@@ -14,7 +14,7 @@ constexpr std::uint16_t kTranslationTableWord = 0x0001;
 constexpr std::uint16_t kRotationTableWord = 0x0003;
 constexpr int kAnimationHeaderReals = 17;
 
-bool AtStatementEnd(AssemblyState& state, const std::string& token) {
+bool AtStatementEnd(AssemblyState& state, std::string_view token) {
     return token == ")" || (token.empty() && InputExhausted(state));
 }
 
@@ -48,28 +48,37 @@ std::optional<std::uint32_t> TakeRowCount(AssemblyState& state) {
 int EncodeRawData(AssemblyState& state, const StatementRule& rule) {
     std::uint32_t length = 0;
     for (;;) {
-        std::string token = NextToken(state);
+        std::string_view token = NextTokenView(state);
         if (AtStatementEnd(state, token)) break;
+        // The values are converted directly; the conversion record (texts
+        // for the error line) only when one fails.
         switch (rule.form) {
             case StatementForm::RawBytes: {
-                auto c = ParseInteger(token);
-                if (!c.ok()) return RejectConversion(state, c);
-                PutU8(state, static_cast<std::uint8_t>(c.value));
+                auto v = IntegerValue(token);
+                if (!v) return RejectConversion(state, ParseInteger(token));
+                PutU8(state, static_cast<std::uint8_t>(*v));
                 length += 1;
                 break;
             }
             case StatementForm::RawWords:
             case StatementForm::RawHexWords: {
-                auto c = rule.form == StatementForm::RawWords ? ParseInteger(token) : ParseHexadecimal(token);
+                if (rule.form == StatementForm::RawWords) {
+                    auto v = IntegerValue(token);
+                    if (!v) return RejectConversion(state, ParseInteger(token));
+                    PutU16(state, static_cast<std::uint16_t>(*v));
+                    length += 2;
+                    break;
+                }
+                auto c = ParseHexadecimal(token);
                 if (!c.ok()) return RejectConversion(state, c);
                 PutU16(state, static_cast<std::uint16_t>(c.value));
                 length += 2;
                 break;
             }
             default: {
-                auto c = ParseReal(token);
-                if (!c.ok()) return RejectConversion(state, c);
-                PutF32(state, static_cast<float>(c.value));
+                auto v = RealValue(token);
+                if (!v) return RejectConversion(state, ParseReal(token));
+                PutF32(state, static_cast<float>(*v));
                 length += 4;
                 break;
             }

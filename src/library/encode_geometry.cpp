@@ -106,16 +106,17 @@ int EncodePolygon(AssemblyState& state, const StatementRule& rule) {
         distance = *d;
     }
 
-    std::vector<std::uint16_t> vertices;
+    std::vector<std::uint16_t>& vertices = state.wordScratch;
+    vertices.clear();
     std::uint32_t n = 0;
     for (;;) {
-        std::string token = NextToken(state);
+        std::string_view token = NextTokenView(state);
         if (token == ")" || (token.empty() && InputExhausted(state))) break;
-        auto point = ParseInteger(token);
-        if (!point.ok()) return RejectConversion(state, point);
-        if (!textured && !sixValues && (point.value < -32768 || point.value > 32767))
-            return RejectOutOfRange(state, token), 0;
-        vertices.push_back(static_cast<std::uint16_t>(point.value));
+        auto point = IntegerValue(token);
+        if (!point) return RejectConversion(state, ParseInteger(token));
+        if (!textured && !sixValues && (*point < -32768 || *point > 32767))
+            return RejectOutOfRange(state, std::string(token)), 0;
+        vertices.push_back(static_cast<std::uint16_t>(*point));
         if (textured) {
             for (int i = 0; i < 2; ++i) {
                 auto uv = TakeSigned16(state);

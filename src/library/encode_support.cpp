@@ -8,23 +8,6 @@
 
 namespace quorvel::library {
 
-void PutU8(AssemblyState& state, std::uint8_t v) { state.output.push_back(v); }
-
-void PutU16(AssemblyState& state, std::uint16_t v) {
-    state.output.push_back(static_cast<std::uint8_t>(v));
-    state.output.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void PutU32(AssemblyState& state, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) state.output.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-void PutF32(AssemblyState& state, float v) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    PutU32(state, bits);
-}
-
 void PutZeros(AssemblyState& state, std::size_t count) { state.output.insert(state.output.end(), count, 0); }
 
 void PutText(AssemblyState& state, std::string_view text) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,10 +15,20 @@
 
 namespace quorvel::library {
 
-void PutU8(AssemblyState& state, std::uint8_t v);
-void PutU16(AssemblyState& state, std::uint16_t v);
-void PutU32(AssemblyState& state, std::uint32_t v);
-void PutF32(AssemblyState& state, float v);
+// Inline: every field of every instruction goes through these.
+inline void PutU8(AssemblyState& state, std::uint8_t v) { state.output.push_back(v); }
+inline void PutU16(AssemblyState& state, std::uint16_t v) {
+    state.output.push_back(static_cast<std::uint8_t>(v));
+    state.output.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+inline void PutU32(AssemblyState& state, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) state.output.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+inline void PutF32(AssemblyState& state, float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    PutU32(state, bits);
+}
 void PutZeros(AssemblyState& state, std::size_t count);
 void PutText(AssemblyState& state, std::string_view text);
 

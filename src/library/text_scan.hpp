@@ -57,9 +57,15 @@ inline void CopyLowerCaseNoTabs(const char* from, std::size_t n, char* to) {
     using namespace text_scan;
     std::size_t i = 0;
     if constexpr (kWordScan) {
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t w = NormaliseWord(LoadWord(from + i));
-            std::memcpy(to + i, &w, sizeof w);
+        if (n >= 8) {
+            for (; i + 8 <= n; i += 8) {
+                std::uint64_t w = NormaliseWord(LoadWord(from + i));
+                std::memcpy(to + i, &w, sizeof w);
+            }
+            // The last eight bytes again: the overlap gets the same values.
+            std::uint64_t w = NormaliseWord(LoadWord(from + n - 8));
+            std::memcpy(to + n - 8, &w, sizeof w);
+            return;
         }
     }
     for (; i < n; ++i) {
@@ -117,6 +123,14 @@ inline ByteMarks MarkBytes(std::string_view text, char first, char second, char 
             a |= BytesEqual(w, static_cast<unsigned char>(first));
             b |= BytesEqual(w, static_cast<unsigned char>(second));
             c |= BytesEqual(w, static_cast<unsigned char>(third));
+        }
+        if (i < n && n >= 8) {
+            // The last eight bytes: looking at some twice changes no mark.
+            std::uint64_t w = LoadWord(p + n - 8);
+            a |= BytesEqual(w, static_cast<unsigned char>(first));
+            b |= BytesEqual(w, static_cast<unsigned char>(second));
+            c |= BytesEqual(w, static_cast<unsigned char>(third));
+            i = n;
         }
     }
     ByteMarks m{a != 0, b != 0, c != 0};
