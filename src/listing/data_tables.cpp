@@ -11,13 +11,15 @@ bool Fits(Bytes file, std::int64_t offset, std::int64_t length) { return HasByte
 
 const std::uint8_t* At(Bytes file, std::int64_t offset) { return file.data() + offset; }
 
-// "%4.2f", or more digits when those do not give the key back.
-void AppendKey(std::string& out, float v) { AppendReal(out, v, 4, 2); }
+// "%4.2f", or more digits when those do not give the key back. False when
+// the key is not finite.
+bool AppendKey(std::string& out, float v) { return AppendReal(out, v, 4, 2); }
 
-// "%1.8e  "
-void AppendScientificPair(std::string& out, float v) {
-    AppendScientific(out, v, 8);
+// "%1.8e  ", or nine digits when eight do not give the value back.
+bool AppendScientificPair(std::string& out, float v) {
+    bool finite = AppendScientificReal(out, v, 8);
     out += "  ";
+    return finite;
 }
 
 void AppendRowCount(std::string& out, std::uint16_t n) {
@@ -54,7 +56,9 @@ std::int64_t WriteInterpolation(std::string& out, const std::uint8_t* p, std::in
 }
 
 // Translation (values = 3) or rotation (values = 4) table, header and rows.
-void WriteAnimateTable(std::string& out, const std::uint8_t* p, std::uint16_t firstWord, int values) {
+// False when a real has no text that reads back (not finite).
+bool WriteAnimateTable(std::string& out, const std::uint8_t* p, std::uint16_t firstWord, int values) {
+    bool exact = true;
     std::uint16_t n = PeekU16(p + 70);
     out += firstWord == 0x0001 ? "; Animate Translation Data Table" : "; Animate Rotation Data Table";
     NewLine(out);
@@ -63,12 +67,12 @@ void WriteAnimateTable(std::string& out, const std::uint8_t* p, std::uint16_t fi
     out += " )";
     NewLine(out);
     out += "    Dr4( ";
-    AppendKey(out, PeekF32(p + 2));
+    exact &= AppendKey(out, PeekF32(p + 2));
     out += " )";
     NewLine(out);
     for (int row = 0; row < 4; ++row) {
         out += "    Dr4( ";
-        for (int k = 0; k < 4; ++k) AppendScientificPair(out, PeekF32(p + 6 + 16 * row + 4 * k));
+        for (int k = 0; k < 4; ++k) exact &= AppendScientificPair(out, PeekF32(p + 6 + 16 * row + 4 * k));
         out += ')';
         NewLine(out);
     }
@@ -77,15 +81,30 @@ void WriteAnimateTable(std::string& out, const std::uint8_t* p, std::uint16_t fi
     for (std::uint32_t row = 0; row < n; ++row) {
         const std::uint8_t* r = p + 72 + rowSize * row;
         out += "    Dr4( ";
-        AppendKey(out, PeekF32(r));
+        exact &= AppendKey(out, PeekF32(r));
         out += ' ';
-        for (int k = 1; k <= values; ++k) AppendScientificPair(out, PeekF32(r + 4 * k));
+        for (int k = 1; k <= values; ++k) exact &= AppendScientificPair(out, PeekF32(r + 4 * k));
         out += ')';
         NewLine(out);
     }
+    return exact;
 }
 
 }  // namespace
+
+void CommentOutFrom(std::string& out, std::size_t from) {
+    std::string text = out.substr(from);
+    out.resize(from);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(kNewLine, at);
+        if (end == std::string::npos) end = text.size();
+        out += ';';
+        out.append(text, at, end - at);
+        NewLine(out);
+        at = end + kNewLine.size();
+    }
+}
 
 void WriteRawWords(std::string& out, Bytes bytes) {
     std::size_t words = bytes.size() / 2;
@@ -129,7 +148,13 @@ std::optional<std::int64_t> WriteDataTable(std::string& out, Bytes file, std::ui
         rest = jumpTarget - next;
         if (!Fits(file, next, rest)) return std::nullopt;
     }
-    WriteAnimateTable(out, At(file, offset), firstWord, values);
+    // A table holding a real that no text gives back (not-a-number, an
+    // infinity) is shown as comment lines and kept as raw words.
+    const std::size_t textStart = out.size();
+    if (!WriteAnimateTable(out, At(file, offset), firstWord, values)) {
+        CommentOutFrom(out, textStart);
+        WriteRawWords(out, file.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
+    }
     if (rest > 0) {
         WriteRawWords(out, file.subspan(static_cast<std::size_t>(next), static_cast<std::size_t>(rest)));
         next += rest;

@@ -43,6 +43,9 @@ void WriteZeroInterpolate(std::string& out, const DecodedInstruction& d);
 // (not finite): the caller then writes the instruction as raw words.
 bool WriteCrashOctTree(std::string& out, const DecodedInstruction& d, const ListingContext& c);
 
+// Turns the lines appended since `from` into comment lines (";" before each).
+void CommentOutFrom(std::string& out, std::size_t from);
+
 // Bytes as raw 16-bit words ("    dwx( 000D 0010 ... )", at most 16 words a
 // line); an odd last byte goes on a "    Dbd( n )" line.
 void WriteRawWords(std::string& out, Bytes bytes);

@@ -77,6 +77,19 @@ bool AppendColumnReal(std::string& out, double v, int width, int decimals) {
     return finite;
 }
 
+bool AppendScientificReal(std::string& out, float v, int precision) {
+    std::size_t from = out.size();
+    AppendScientific(out, v, precision);
+    if (!std::isfinite(v)) return false;
+    if (TextReadsBack(std::string_view(out).substr(from), v)) return true;
+    out.resize(from);
+    AppendScientific(out, v, 9);
+    if (TextReadsBack(std::string_view(out).substr(from), v)) return true;
+    out.resize(from);
+    AppendAllDigits(out, v);
+    return true;
+}
+
 void AppendDegrees(std::string& out, std::int64_t angle) {
     std::size_t from = out.size();
     AppendFixed(out, static_cast<double>(angle) / 182.04, 5);

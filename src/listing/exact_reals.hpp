@@ -25,6 +25,11 @@ bool AppendReal(std::string& out, double v, int width, int decimals);
 // for columns of fixed width that a long value would run into.
 bool AppendColumnReal(std::string& out, double v, int width, int decimals);
 
+// "%1.<precision>e" (AppendScientific) when that text reads back to the
+// single, otherwise with nine significant digits, which always do. False
+// (the text appended all the same) when the value is not finite.
+bool AppendScientificReal(std::string& out, float v, int precision);
+
 // The value of a text as the assembler reads a real; 0 when it is none.
 double ParsedReal(std::string_view text);
 

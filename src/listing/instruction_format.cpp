@@ -101,17 +101,7 @@ bool IsSourceNameChar(std::uint8_t ch) { return IsPrintable(ch) && ch != ';' && 
 // An instruction whose text would not give its bytes back: the text the
 // listing would show, as comment lines, then the instruction as raw words.
 void WriteRawAfterText(std::string& out, std::size_t textStart, const D& d) {
-    std::string text = out.substr(textStart);
-    out.resize(textStart);
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t end = text.find(kNewLine, from);
-        if (end == std::string::npos) end = text.size();
-        out += ';';
-        out.append(text, from, end - from);
-        NewLine(out);
-        from = end + kNewLine.size();
-    }
+    CommentOutFrom(out, textStart);
     WriteRawWords(out, d.bytes);
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,46 @@ TEST(DataTables, TranslationTableWithOneRowRunsToTheJumpTarget) {
     // A target inside the table cannot shorten it.
     out.clear();
     EXPECT_EQ(WriteDataTable(out, table, 0x0001, 0, 40), 88);
+}
+
+// Reals whose "%1.8e" text loses bits get a ninth digit; a table holding a
+// real that no text gives back is kept as raw words under its text.
+TEST(DataTables, RealsThatTheirTextCannotCarry) {
+    const float nineDigits = std::bit_cast<float>(0x41202525u);  // 10.0090685
+    auto rotation = [](float value) {
+        CodeBuilder b;
+        b.Word(3).Float(1);
+        for (int k = 0; k < 16; ++k) b.Float(0);
+        b.Word(1);
+        for (float v : {0.5f, value, 2.f, 3.f, 4.f}) b.Float(v);
+        return b.Build();
+    };
+    std::string out;
+    EXPECT_EQ(WriteDataTable(out, rotation(nineDigits), 0x0003, 0, 0), 92);
+    EXPECT_NE(out.find("    Dr4( 0.50 1.00090685E+001  2.0000000E+000  3.0000000E+000  4.0000000E+000  )\r\n"),
+              std::string::npos)
+        << out;
+
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        auto table = rotation(bad);
+        out.clear();
+        EXPECT_EQ(WriteDataTable(out, table, 0x0003, 0, 0), 92);
+        EXPECT_EQ(out.rfind(";; Animate Rotation Data Table\r\n;    Dwd( 3 )\r\n", 0), 0u) << out;
+        EXPECT_EQ(out.find("\r\n    Dr4("), std::string::npos) << out;
+        EXPECT_NE(out.find("\r\n    dwx( 0003 0000 3F80 0000 0000"), std::string::npos) << out;
+    }
+
+    // A one-row translation table keeps the bytes up to the Jump's target too.
+    CodeBuilder b;
+    b.Word(1).Float(std::numeric_limits<float>::infinity());
+    for (int k = 0; k < 16; ++k) b.Float(0);
+    b.Word(1);
+    for (float v : {0.5f, 1.f, 2.f, 3.f}) b.Float(v);
+    b.Word(0xABCD);
+    out.clear();
+    EXPECT_EQ(WriteDataTable(out, b.Build(), 0x0001, 0, 90), 90);
+    EXPECT_NE(out.find("\r\n    dwx( 0001 0000 7F80"), std::string::npos) << out;
+    EXPECT_NE(out.find("\r\n    dwx( ABCD )\r\n"), std::string::npos) << out;
 }
 
 TEST(DataTables, EdgeForms) {
