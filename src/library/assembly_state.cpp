@@ -34,17 +34,6 @@ void LineReader::ViewText(std::string_view source) {
     Rewind();
 }
 
-std::string_view LineReader::TakeView() {
-    if (AtEnd()) return {};
-    ++next;
-    if (!fromText) return lines[next - 1];
-    std::size_t end = next <= lineEnds.size() ? lineEnds[next - 1] : FindLineEnd(text, offset);
-    std::string_view line = text.substr(offset, end - offset);
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-    offset = end + 1;
-    return line;
-}
-
 const std::string& LineReader::Take() {
     static const std::string kNone;
     if (AtEnd()) return kNone;

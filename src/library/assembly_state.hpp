@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/ui_port.hpp"
+#include "library/text_scan.hpp"
 
 namespace quorvel::library {
 
@@ -75,7 +76,16 @@ struct LineReader {
     bool AtEnd() const { return fromText ? offset >= text.size() : next >= lines.size(); }
     // The next line; empty text when there is none. Valid while the text or
     // the owned lines are.
-    std::string_view TakeView();
+    std::string_view TakeView() {
+        if (AtEnd()) return {};
+        ++next;
+        if (!fromText) return lines[next - 1];
+        std::size_t end = next <= lineEnds.size() ? lineEnds[next - 1] : FindLineEnd(text, offset);
+        std::string_view line(text.data() + offset, end - offset);
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+        offset = end + 1;
+        return line;
+    }
     // The same as a string; a line of `text` is copied (valid until the next call).
     const std::string& Take();
     void Rewind() { next = 0, offset = 0; }

@@ -22,11 +22,11 @@ std::optional<std::int16_t> TakeSigned16(AssemblyState& state) {
 
 // Reads `count` signed 16-bit values into `out`; the first is `first`
 // (already taken as a token).
-bool TakeSigned16s(AssemblyState& state, const std::string& first, std::size_t count, std::vector<std::int16_t>& out) {
-    auto c = ParseInteger(first);
-    if (!c.ok()) return RejectConversion(state, c), false;
-    if (c.value < -32768 || c.value > 32767) return RejectOutOfRange(state, first), false;
-    out.push_back(static_cast<std::int16_t>(c.value));
+bool TakeSigned16s(AssemblyState& state, std::string_view first, std::size_t count, std::vector<std::int16_t>& out) {
+    auto value = IntegerValue(first);
+    if (!value) return RejectConversion(state, ParseInteger(first)), false;
+    if (*value < -32768 || *value > 32767) return RejectOutOfRange(state, std::string(first)), false;
+    out.push_back(static_cast<std::int16_t>(*value));
     for (std::size_t i = 1; i < count; ++i) {
         auto v = TakeSigned16(state);
         if (!v) return false;
@@ -46,13 +46,17 @@ int EncodePointList(AssemblyState& state, const StatementRule& rule, std::size_t
     bool complete = false;
     std::string token;
     for (;;) {
-        token = NextToken(state);
-        if (token == ")" || (token.empty() && InputExhausted(state))) {
+        // Read as a view; kept as text only for the error that may follow.
+        std::string_view view = NextTokenView(state);
+        if (view == ")" || (view.empty() && InputExhausted(state))) {
             complete = true;
             break;
         }
-        if (*first + static_cast<std::int32_t>(n) >= limit) break;
-        if (!TakeSigned16s(state, token, perEntry, values)) return 0;
+        if (*first + static_cast<std::int32_t>(n) >= limit) {
+            token = view;
+            break;
+        }
+        if (!TakeSigned16s(state, view, perEntry, values)) return 0;
         ++n;
     }
     PutU16(state, static_cast<std::uint16_t>(*first));

@@ -76,6 +76,33 @@ inline void CopyLowerCaseNoTabs(const char* from, std::size_t n, char* to) {
     }
 }
 
+// The same for the whole text, unless it holds a quote: then false, with
+// `to` partly written.
+inline bool CopyLowerCaseNoTabsUnlessQuoted(std::string_view text, char* to) {
+    using namespace text_scan;
+    const char* from = text.data();
+    std::size_t n = text.size();
+    if constexpr (kWordScan) {
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 <= n; i += 8) {
+                std::uint64_t w = LoadWord(from + i);
+                if (BytesEqual(w, '"')) return false;
+                w = NormaliseWord(w);
+                std::memcpy(to + i, &w, sizeof w);
+            }
+            std::uint64_t w = LoadWord(from + n - 8);
+            if (BytesEqual(w, '"')) return false;
+            w = NormaliseWord(w);
+            std::memcpy(to + n - 8, &w, sizeof w);
+            return true;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (from[i] == '"') return false;
+    CopyLowerCaseNoTabs(from, n, to);
+    return true;
+}
+
 // The first CR or LF at or after `from`, or text.size().
 inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
     using namespace text_scan;
@@ -140,25 +167,6 @@ inline ByteMarks MarkBytes(std::string_view text, char first, char second, char 
         m.third |= p[i] == third;
     }
     return m;
-}
-
-// True when the text holds an upper-case letter, a tab or a quote: the
-// characters line normalisation may change.
-inline bool MayNeedNormalising(std::string_view text) {
-    using namespace text_scan;
-    const char* p = text.data();
-    std::size_t i = 0, n = text.size();
-    if constexpr (kWordScan) {
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t w = LoadWord(p + i);
-            if (UpperCaseBytes(w) | BytesEqual(w, '\t') | BytesEqual(w, '"')) return true;
-        }
-    }
-    for (; i < n; ++i) {
-        char c = p[i];
-        if ((c >= 'A' && c <= 'Z') || c == '\t' || c == '"') return true;
-    }
-    return false;
 }
 
 }  // namespace quorvel::library

@@ -16,12 +16,10 @@ bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 // quoted runs (quotes included) stay as written. A quote opens a run up to
 // the next quote or the end of the line. `text` must not lie in `out`.
 void CopyNormalised(std::string_view text, std::string& out) {
-    if (!MayNeedNormalising(text)) {
-        out.assign(text);
-        return;
-    }
     out.resize(text.size());
     char* d = out.data();
+    // Most lines hold no quote: normalised whole, a word at a time.
+    if (CopyLowerCaseNoTabsUnlessQuoted(text, d)) return;
     bool quoted = false;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -126,9 +124,6 @@ bool InputExhausted(const AssemblyState& state) {
     return state.statementRest.empty() && state.input.AtEnd();
 }
 
-namespace {
-
-// Every token form: quoted texts, comments, line ends.
 std::string_view NextTokenGeneral(AssemblyState& state) {
     // A token that starts a comment is replaced by the first token of the
     // next line that holds one; at most one further line is taken per round.
@@ -178,23 +173,6 @@ std::string_view NextTokenGeneral(AssemblyState& state) {
             if (!LoadContinuationLine(state)) return token;
         }
     }
-}
-
-}  // namespace
-
-std::string_view NextTokenView(AssemblyState& state) {
-    // Most tokens are plain and followed by a blank on the same line.
-    std::string_view rest = state.statementRest.view();
-    if (!rest.empty() && rest[0] != '"' && rest[0] != ';') {
-        std::size_t blank = FindByte(rest, ' ');
-        if (blank < rest.size()) {
-            std::size_t next = blank + 1;
-            while (next < rest.size() && IsControlOrBlank(rest[next])) ++next;
-            state.statementRest.View(rest.substr(next));
-            return rest.substr(0, blank);
-        }
-    }
-    return NextTokenGeneral(state);
 }
 
 std::string NextToken(AssemblyState& state) { return std::string(NextTokenView(state)); }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "library/assembly_state.hpp"
+#include "library/text_scan.hpp"
 #include "model/variables.hpp"
 
 namespace quorvel::library {
@@ -48,8 +49,25 @@ void NormaliseLineInto(std::string_view rawLine, std::string& out);
 // When the file has ended the last token comes back unchanged; after that
 // the token is empty and InputExhausted() is true.
 std::string NextToken(AssemblyState& state);
+// Every token form (quoted texts, comments, line ends): the path of
+// NextTokenView for what is not a plain token followed by a blank.
+std::string_view NextTokenGeneral(AssemblyState& state);
+
 // The same token as a view, valid until the next token or line is read.
-std::string_view NextTokenView(AssemblyState& state);
+// Inline: most tokens are plain and followed by a blank on their line.
+inline std::string_view NextTokenView(AssemblyState& state) {
+    std::string_view rest = state.statementRest.view();
+    if (!rest.empty() && rest[0] != '"' && rest[0] != ';') {
+        std::size_t blank = FindByte(rest, ' ');
+        if (blank < rest.size()) {
+            std::size_t next = blank + 1;
+            while (next < rest.size() && static_cast<unsigned char>(rest[next]) <= 32) ++next;
+            state.statementRest.View(std::string_view(rest.data() + next, rest.size() - next));
+            return std::string_view(rest.data(), blank);
+        }
+    }
+    return NextTokenGeneral(state);
+}
 
 // True when the statement has nothing left and the file has no more lines:
 // every loop that reads "until ')'" must also stop here.
