@@ -19,7 +19,14 @@ struct Preprocessor {
     std::vector<bool> normalForm;       // which of its lines are known to be normalised
     std::vector<std::size_t> lineEnds;  // where each of its lines ends
     std::string followingLine;          // ReadFollowingLine's line
+    bool markersPossible = true;        // the text being read may hold "@" or "%"
 };
+
+// False when the text holds no "@" and no "%": its copied lines then need
+// no look for them (one fast search of the whole text instead of one per line).
+bool MayHoldMarkers(std::string_view text) {
+    return text.find('@') != std::string_view::npos || text.find('%') != std::string_view::npos;
+}
 
 // Appends one line to the preprocessed file. `normal`: the line is a
 // normalised line as it stands (normalising is idempotent), so the passes
@@ -161,7 +168,10 @@ void ExpandMacro(Preprocessor& p, int invocation) {
     LineReader saved = std::move(s.input);
     s.input = LineReader{};
     s.input.ViewText(*text);
+    bool savedMarkers = p.markersPossible;
+    p.markersPossible = MayHoldMarkers(*text);
     ProcessInvocation(p, m);
+    p.markersPossible = savedMarkers;
     s.input = std::move(saved);
     s.statementRest.Clear();
 }
@@ -235,6 +245,10 @@ void CopyTextureList(Preprocessor& p) {
 // Copies a normalised line: its first "@" becomes the invocation number,
 // its parameters are substituted. True when the copy holds ")".
 bool EmitCopiedLine(Preprocessor& p, int invocation, std::string_view line) {
+    if (!p.markersPossible) {
+        Emit(p, line, true);
+        return (!line.empty() && line.back() == ')') || FindByte(line, ')') < line.size();
+    }
     ByteMarks marks = MarkBytes(line, '@', '%', ')');
     if (!marks.first && !marks.second) {
         Emit(p, line, true);
@@ -432,7 +446,7 @@ PreprocessedText PreprocessToText(AssemblyState& state, const std::string& folde
     auto source = ReadTextFile(sourcePath);
     if (!source) return result;
     result.sourceRead = true;
-    Preprocessor p{state, folder, {}, {}, {}, {}};
+    Preprocessor p{state, folder, {}, {}, {}, {}, MayHoldMarkers(*source)};
     p.text.reserve(source->size());
     p.lineEnds.reserve(source->size() / 32);
     p.normalForm.reserve(source->size() / 32);
