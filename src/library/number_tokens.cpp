@@ -238,7 +238,7 @@ int RejectConversion(AssemblyState& state, TokenStatus status, const std::string
     return 0;
 }
 
-std::optional<std::int32_t> IntegerValue(std::string_view token) { return IntegerText(token); }
+std::optional<std::int32_t> IntegerValueGeneral(std::string_view token) { return IntegerText(token); }
 std::optional<double> RealValue(std::string_view token) { return RealText(token); }
 std::optional<std::int32_t> AngleValue(std::string_view token) {
     return ScaledRealText(token, kAngleUnitsPerDegree, kI32Min, kI32Max);

@@ -62,13 +62,6 @@ bool LoadContinuationLine(AssemblyState& state) {
 
 }  // namespace
 
-std::string_view TrimControlView(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && IsControlOrBlank(text[b])) ++b;
-    while (e > b && IsControlOrBlank(text[e - 1])) --e;
-    return text.substr(b, e - b);
-}
-
 std::string TrimControl(std::string_view text) { return std::string(TrimControlView(text)); }
 
 void NormaliseLineInto(std::string_view rawLine, std::string& out) {

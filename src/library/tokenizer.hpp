@@ -35,7 +35,12 @@ SourceLine ReadNormalisedSourceLine(AssemblyState& state, std::string_view line)
 
 // Removes every character of code 32 or less from both ends.
 std::string TrimControl(std::string_view text);
-std::string_view TrimControlView(std::string_view text);
+inline std::string_view TrimControlView(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
+    return std::string_view(text.data() + b, e - b);
+}
 
 // A raw line the way a statement's line reads: trimmed and, unless it is a
 // comment, normalised (lower case and tabs as blanks outside quotes). The
@@ -131,7 +136,22 @@ Converted<std::int32_t> ParseScaledFraction(std::string_view token);
 
 // The same conversions without the record, for the hot paths: the value,
 // or nothing exactly where the Parse form fails (out of range included).
-std::optional<std::int32_t> IntegerValue(std::string_view token);
+std::optional<std::int32_t> IntegerValueGeneral(std::string_view token);
+// Inline for short plain decimals (most operands), which cannot overflow.
+inline std::optional<std::int32_t> IntegerValue(std::string_view token) {
+    std::size_t minus = !token.empty() && token[0] == '-' ? 1 : 0;
+    if (token.size() - minus - 1 < 9) {
+        std::int32_t v = 0;
+        std::size_t i = minus;
+        for (; i < token.size(); ++i) {
+            unsigned d = static_cast<unsigned char>(token[i]) - unsigned{'0'};
+            if (d > 9) break;
+            v = v * 10 + static_cast<std::int32_t>(d);
+        }
+        if (i == token.size()) return minus ? -v : v;
+    }
+    return IntegerValueGeneral(token);
+}
 std::optional<double> RealValue(std::string_view token);
 std::optional<std::int32_t> AngleValue(std::string_view token);
 std::optional<std::int32_t> ScaledFractionValue(std::string_view token);
