@@ -145,7 +145,9 @@ inline constexpr int kMacroParameterSlots = 16;  // 0 file name, 1..10 arguments
 
 struct AssemblyState {
     // Line reading (tokenizer).
-    std::string currentLine;         // normalised first line of the statement
+    std::string currentLine;         // normalised first line of the statement (ReadSourceLine)
+    std::string_view statementLine;  // the first line the tokenizer reads: currentLine, or a
+                                     // normalised line the reader holds (ReadNormalisedSourceLine)
     StatementRest statementRest;     // what the tokenizer has not taken yet: views
                                      // currentLine or a continuation line
     std::array<std::string, 2> continuationLines;  // the last two continuation lines read

@@ -83,6 +83,7 @@ SourceLine ReadSourceLine(AssemblyState& state, std::string_view rawLine) {
     state.statementRest.Clear();
     NormaliseLineInto(rawLine, state.currentLine);
     const std::string& line = state.currentLine;
+    state.statementLine = line;
     if (line.empty()) return result;
     result.empty = false;
     result.firstChar = line[0];
@@ -99,7 +100,7 @@ SourceLine ReadSourceLine(AssemblyState& state, std::string_view rawLine) {
 SourceLine ReadNormalisedSourceLine(AssemblyState& state, std::string_view line) {
     SourceLine result;
     state.statementRest.Clear();
-    state.currentLine.assign(line);
+    state.statementLine = line;  // held by the reader: no copy
     if (line.empty()) return result;
     result.empty = false;
     result.firstChar = line[0];
@@ -139,7 +140,7 @@ std::string_view NextTokenGeneral(AssemblyState& state) {
                 }
                 state.statementRest.Clear();
                 ++state.errorCount;
-                AppendLog(state, ErrorLinePrefix(state) + state.currentLine + "  Closing quotes omitted");
+                AppendLog(state, ErrorLinePrefix(state) + std::string(state.statementLine) + "  Closing quotes omitted");
                 return rest;
             }
             token = rest.substr(0, blank);

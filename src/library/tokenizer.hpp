@@ -25,12 +25,13 @@ struct SourceLine {
 
 // Normalises a raw line into state.currentLine (trimmed, lower case and tabs
 // as blanks outside quotes; a comment line stays as written) and loads
-// state.statementRest with what follows the keyword.
+// state.statementRest with what follows the keyword; statementLine views
+// currentLine.
 SourceLine ReadSourceLine(AssemblyState& state, std::string_view rawLine);
 
 // The same for a line known to be normalised already (NormaliseLineInto
-// would not change it): the statement's rest views the line itself, which
-// must outlive the statement.
+// would not change it): statementLine and the statement's rest view the line
+// itself, which must outlive the statement; currentLine is left alone.
 SourceLine ReadNormalisedSourceLine(AssemblyState& state, std::string_view line);
 
 // Removes every character of code 32 or less from both ends.
@@ -50,7 +51,7 @@ void NormaliseLineInto(std::string_view rawLine, std::string& out);
 // The next token of the current statement. May read continuation lines from
 // state.input (each adds 1 to lineNumber). A quoted token keeps its quotes and
 // case; one without its closing quote counts an error and logs
-// "Error in Line N -  <currentLine>  Closing quotes omitted".
+// "Error in Line N -  <statementLine>  Closing quotes omitted".
 // When the file has ended the last token comes back unchanged; after that
 // the token is empty and InputExhausted() is true.
 std::string NextToken(AssemblyState& state);
