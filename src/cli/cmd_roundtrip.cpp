@@ -35,7 +35,8 @@ constexpr const char* kHelp =
     "  --keep     keep every scratch folder (those of differing or failed models\n"
     "             are always kept)\n"
     "\n"
-    "exit status: 0 all identical, 1 some different or failed, 2 bad usage\n";
+    "exit status: 0 all identical, 1 some different or failed, 2 bad usage or no\n"
+    "models found\n";
 
 bool IsModelFile(const fs::path& p) {
     std::string ext = p.extension().string();
@@ -109,6 +110,10 @@ int RunRoundtrip(const Args& argsIn) {
     bool bad = false;
     auto models = CollectModels(args, bad);
     if (bad) return kExitError;
+    if (models.empty()) {
+        PrintError("no .mdl files found");
+        return kExitError;
+    }
 
     int identical = 0, different = 0, failed = 0;
     for (std::size_t i = 0; i < models.size(); ++i) {
