@@ -151,6 +151,31 @@ TEST(ScanParts, NormalisedAndSortedForeFirstKeepingWalkOrderOnTies) {
     }
 }
 
+// VertexList reals far beyond 16 bits give extents at the 32-bit limits;
+// making them relative must not overflow.
+TEST(ScanParts, ExtentsAtTheLimitsOfThirtyTwoBits) {
+    CodeBuilder b;
+    b.Perspective();
+    const float v[3][3] = {{-3e9f, -3e9f, 3e9f}, {3e9f, 3e9f, -25625}, {0, 0, -3e9f}};
+    b.Op(0xB5).Word(3).Int32(0);
+    for (const auto& e : v) b.Float(e[0]).Float(e[1]).Float(e[2]).Float(0).Float(0).Float(0).Float(0).Float(0);
+    b.Op(0xB9).Int16(1).Int16(2).Word(3).Word(0).Word(1).Word(0);
+    b.Return();
+    auto r = Scan(b.Build());
+    ASSERT_TRUE(r->ok) << ::testing::PrintToString(r->ui.Texts());
+    ASSERT_EQ(r->s.partCount, 1);
+    EXPECT_EQ(r->s.maxZ, INT32_MAX);
+    EXPECT_EQ(r->s.minY, INT32_MIN);
+    NormalisePartExtents(r->s);
+    EXPECT_EQ(r->s.minY, INT32_MAX);
+    const PartRecord& p = r->s.parts[0];
+    // The part holds vertices 1 and 2: z from the lower limit to -25625.
+    EXPECT_EQ(p.fore, INT32_MAX);  // maxZ + 25625, held at the limit
+    EXPECT_EQ(p.aft, INT32_MAX);
+    EXPECT_EQ(p.top, INT32_MAX);
+    EXPECT_EQ(p.bottom, INT32_MAX);
+}
+
 TEST(ScanParts, PointListsNearTheEndOfTheBlock) {
     struct Case {
         int points;
