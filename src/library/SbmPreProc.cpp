@@ -456,6 +456,7 @@ PreprocessedText PreprocessToText(AssemblyState& state, const std::string& folde
     ProcessInvocation(p, 0);
     state.input = LineReader{};
     state.statementRest.Clear();
+    state.statementLine = {};
     result.text = std::move(p.text);
     result.normalForm = std::move(p.normalForm);
     result.lineEnds = std::move(p.lineEnds);

@@ -148,8 +148,8 @@ struct AssemblyState {
     std::string currentLine;         // normalised first line of the statement (ReadSourceLine)
     std::string_view statementLine;  // the first line the tokenizer reads: currentLine, or a
                                      // normalised line the reader holds (ReadNormalisedSourceLine)
-    StatementRest statementRest;     // what the tokenizer has not taken yet: views
-                                     // currentLine or a continuation line
+    StatementRest statementRest;     // what the tokenizer has not taken yet: views the
+                                     // statement's line, a continuation line or its own copy
     std::array<std::string, 2> continuationLines;  // the last two continuation lines read
     std::size_t continuationIndex = 0;             // the one statementRest may view
     LineReader input;           // the file being read: continuation lines come from here

@@ -58,7 +58,9 @@ void RunPass(AssemblyState& s, LineReader& lines, StatementFn statement) {
     }
     lines = std::move(s.input);
     s.input = LineReader{};
+    // Nothing of the state may view the lines once the caller drops them.
     s.statementRest.Clear();
+    s.statementLine = {};
 }
 
 std::string Count(int n) { return std::to_string(n); }
