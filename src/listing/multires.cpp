@@ -43,6 +43,17 @@ std::string MacroFileBase(const std::string& sourcePath) {
     return sourcePath.substr(0, dot + 1) + "scz";
 }
 
+std::int64_t MacroMainCodeLength(const ModelSession& s, const ListingRequest& r, Bytes file) {
+    constexpr std::int64_t kShadowLength = 486;
+    constexpr std::uint16_t kPoints = 0x1A, kShadowPoints = 80;
+    const std::int64_t length = r.mainCodeLength;
+    if (s.mdlFormat != 6 && s.mdlFormat != 7) return length;
+    const std::int64_t at = static_cast<std::int64_t>(r.mainCodeStart) + length - kShadowLength;
+    if (ReadU16(file, at) != kPoints || ReadU16(file, at + 4) != kShadowPoints) return length;
+    if (!WalkedOffsets(s).Contains(at)) return length;
+    return length - kShadowLength;
+}
+
 void WriteMasterPreamble(std::string& out, const ModelSession& s, const ListingRequest& r) {
     const std::string_view sep = KeywordText(200);
     Line(out, sep);

@@ -16,8 +16,6 @@ namespace quorvel {
 namespace {
 
 constexpr std::uint16_t kJump = 0x0D;
-constexpr std::uint16_t kPoints = 0x1A;
-constexpr std::int64_t kMacroTailLength = 486;
 
 enum class Step : std::uint8_t { Go, StopAtEndWord, Fail };
 
@@ -37,12 +35,7 @@ public:
         std::int64_t mainLength = r_.mainCodeLength;
         if (r_.mode == ListingMode::MultiResMacro) {
             WriteMacroHeader(out_, s_, r_, c_, labelCursor_);
-            // The last Points list of layouts 6 and 7 is their shadow, which a
-            // macro listing leaves out.
-            if (s_.mdlFormat == 6 || s_.mdlFormat == 7) {
-                auto w = ReadU16(file_, static_cast<std::int64_t>(r_.mainCodeStart) + mainLength - kMacroTailLength);
-                if (w && *w == kPoints) mainLength -= kMacroTailLength;
-            }
+            mainLength = MacroMainCodeLength(s_, r_, file_);
         } else {
             WriteFileHeaderBlock(out_, s_, r_);
             if (!EntryCode()) return ListingText::Outcome::Failed;

@@ -89,15 +89,6 @@ RoundTripResult Compare(const ModelSession& s, Bytes file, const std::vector<std
     return r;
 }
 
-// A macro listing of a layout 6 or 7 model leaves out a final 486-byte
-// point list.
-std::int64_t MacroCodeLength(const ModelSession& s, const ListingRequest& r, Bytes file) {
-    std::int64_t length = r.mainCodeLength;
-    if ((s.mdlFormat == 6 || s.mdlFormat == 7) && ReadU16(file, r.mainCodeStart + length - 486) == 0x001A)
-        length -= 486;
-    return length;
-}
-
 }  // namespace
 
 RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, const std::string& scratchDir) {
@@ -173,7 +164,7 @@ RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, con
         }
         spans.push_back({s.bglOffset, 0, s.bglLength});
     } else if (mode == ListingMode::MultiResMacro) {
-        spans.push_back({req.mainCodeStart, 0, MacroCodeLength(s, req, *file)});
+        spans.push_back({req.mainCodeStart, 0, MacroMainCodeLength(s, req, *file)});
     } else {
         auto hires = LabelOffset(st, ":hires");
         if (!hires) return Fail("compare", "no :HiRes label in the master listing");

@@ -221,6 +221,33 @@ TEST(ListingMacro, TrailingPointsListOfLayouts6And7IsLeftOut) {
     }
 }
 
+// Only a shadow list that is the walk's last instruction is left out: a
+// word 0x001A inside other data, or a shorter Points list with code after
+// it, keeps the code whole.
+TEST(ListingMacro, PointsWordThatIsNoShadowKeepsTheCode) {
+    auto tailOf = [](CodeBuilder& b, int n) {
+        // Nops that leave n bytes of the last 486 to the code around them.
+        for (std::size_t want = 486 - n; want > 0; want -= 2) b.Nop();
+    };
+    std::vector<testkit::Vertex> ten(10, testkit::Vertex{1, 0, 1});
+    for (int layout : {6, 7}) {
+        CodeBuilder inData = WithEntry();
+        inData.Label("call").Op(0x23).Word(0x001A);  // a Call whose displacement word is 0x001A
+        tailOf(inData, 2 + 2);
+        inData.Return();
+        CodeBuilder shortList = WithEntry();
+        shortList.Label("list").Points(0, ten).Call("sub");
+        tailOf(shortList, 66 + 4 + 2);
+        shortList.Label("sub").Return();
+        for (CodeBuilder* b : {&inData, &shortList}) {
+            auto o = Open(*b, layout);
+            auto macro = o->List(ListingMode::MultiResMacro);
+            ASSERT_EQ(macro.outcome, ListingText::Outcome::Complete);
+            EXPECT_EQ(macro.text.find("Extra Label"), std::string::npos) << layout << "\n" << macro.text;
+        }
+    }
+}
+
 TEST(ListingRequest, MainCodeStartFallsBackToTheWholeBlock) {
     ModelSession s;
     s.mdlFormat = 7;
