@@ -32,14 +32,20 @@ int EncodeRealList(AssemblyState& state, const StatementRule& rule, std::size_t 
     std::vector<float> reals;
     std::size_t n = 0;
     for (;;) {
-        std::string token = NextToken(state);
-        if (AtStatementEnd(state, token)) break;
-        if (n == maxEntries) return RejectOutOfRange(state, token), 0;
-        std::string text = token;
-        if (state.decimalComma) std::replace(text.begin(), text.end(), ',', '.');
-        auto first = ParseReal(text);
-        if (!first.ok()) return RejectConversion(state, TokenStatus::InvalidReal, token, token);
-        reals.push_back(static_cast<float>(first.value));
+        std::string_view view = NextTokenView(state);
+        if (view == ")" || (view.empty() && InputExhausted(state))) break;
+        // Converted directly when it can be; the texts only for the error.
+        std::optional<double> first = state.decimalComma || n == maxEntries ? std::nullopt : RealValue(view);
+        if (!first) {
+            std::string token(view);
+            if (n == maxEntries) return RejectOutOfRange(state, token), 0;
+            std::string text = token;
+            if (state.decimalComma) std::replace(text.begin(), text.end(), ',', '.');
+            auto parsed = ParseReal(text);
+            if (!parsed.ok()) return RejectConversion(state, TokenStatus::InvalidReal, token, token);
+            first = parsed.value;
+        }
+        reals.push_back(static_cast<float>(*first));
         for (std::size_t i = 1; i < perEntry; ++i) {
             auto v = TakeListReal(state);
             if (!v) return 0;
