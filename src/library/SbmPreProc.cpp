@@ -1,5 +1,8 @@
 #include "library/SbmPreProc.hpp"
 
+#include <cstdint>
+#include <limits>
+
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "library/text_scan.hpp"
@@ -17,7 +20,7 @@ struct Preprocessor {
     std::string folder;
     std::string text;                   // the preprocessed file so far
     std::vector<bool> normalForm;       // which of its lines are known to be normalised
-    std::vector<std::size_t> lineEnds;  // where each of its lines ends
+    std::vector<std::uint32_t> lineEnds;  // where each of its lines ends (while that fits)
     std::string followingLine;          // ReadFollowingLine's line
     bool markersPossible = true;        // the text being read may hold "@" or "%"
 };
@@ -34,7 +37,9 @@ bool MayHoldMarkers(std::string_view text) {
 void Emit(Preprocessor& p, std::string_view line, bool normal = false) {
     p.text.append(line);
     p.normalForm.push_back(normal);
-    p.lineEnds.push_back(p.text.size());
+    // Past 4 GB the readers find the line ends themselves.
+    if (p.text.size() <= std::numeric_limits<std::uint32_t>::max() && p.lineEnds.size() + 1 == p.normalForm.size())
+        p.lineEnds.push_back(static_cast<std::uint32_t>(p.text.size()));
     p.text.append("\r\n", 2);
 }
 

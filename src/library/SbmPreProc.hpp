@@ -3,6 +3,7 @@
 // statements rewritten into the assembler's own forms).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,8 @@ struct PreprocessedText {
     bool sourceRead = false;       // false: the source could not be read at all
     std::string text;              // the .ppf file's bytes
     std::vector<bool> normalForm;  // per line: already as ReadSourceLine normalises it
-    std::vector<std::size_t> lineEnds;  // per line: the offset of its CR LF in text
+    std::vector<std::uint32_t> lineEnds;  // per line: the offset of its CR LF in text (the
+                                          // first lines only, in a text beyond 4 GB)
 };
 
 // The lines of a preprocessed text, as views on its text.

@@ -67,7 +67,7 @@ struct LineReader {
     std::vector<bool> normalForm{};
     // Per line of `text`, when known: the offset of its line break, so that
     // reading the text twice does not search it twice.
-    std::vector<std::size_t> lineEnds{};
+    std::vector<std::uint32_t> lineEnds{};
     std::string taken{};  // Take()'s copy of a line of `text`
 
     // Reads the lines of `source` (split as SplitLines splits).
