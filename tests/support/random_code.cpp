@@ -235,13 +235,18 @@ std::vector<std::uint8_t> PickedInstructionsCode(RandomSource& random, int count
         if (IsPlaceable(row)) rows.push_back(&row);
     CodeBuilder c;
     EntryCode(c);
+    const int n = static_cast<int>(rows.size());
     for (int i = 0; i < count; ++i) {
-        int pick = random.Between(0, static_cast<int>(rows.size()) + 2);
-        if (pick >= static_cast<int>(rows.size())) {
-            static constexpr std::uint16_t kKinds[] = {0x0000, 0x0001, 0x0003};
-            gen.DataTable(c, kKinds[pick - static_cast<int>(rows.size())]);
-        } else {
+        const int pick = random.Between(0, n + 4);
+        if (pick < n) {
             gen.Instruction(c, *rows[static_cast<std::size_t>(pick)], gen.SomeTarget("routine"));
+        } else if (pick < n + 3) {
+            static constexpr std::uint16_t kKinds[] = {0x0000, 0x0001, 0x0003};
+            gen.DataTable(c, kKinds[pick - n]);
+        } else if (pick == n + 3) {
+            c.Jump(gen.SomeTarget("routine"));  // forwards, or back to an earlier instruction
+        } else {
+            c.Return();
         }
     }
     EndCode(c);

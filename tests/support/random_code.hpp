@@ -90,8 +90,8 @@ private:
 std::vector<std::uint8_t> EveryInstructionCode(RandomSource& random);
 
 // The same frame around `count` picks: instructions of the table, data
-// tables behind Jumps; displacements point at the routine or at earlier
-// instructions.
+// tables behind Jumps, Jumps and Returns; displacements point at the routine
+// or at earlier instructions.
 std::vector<std::uint8_t> PickedInstructionsCode(RandomSource& random, int count);
 
 }  // namespace quorvel::testkit
