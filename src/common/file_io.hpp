@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvel {
@@ -27,6 +29,38 @@ inline bool WriteFileAtomically(const std::string& path, const std::string& text
 // new data out at once, which costs a large derived file more than its
 // making. A rename that fails then leaves no file at all.
 bool WriteFileAtomicallyRemovingOld(const std::string& path, const void* data, std::size_t size);
+
+// A file read front to back in blocks, for large texts read once: a small
+// buffer is reused instead of the whole file being held in memory.
+class FileBlocks {
+public:
+    FileBlocks() = default;
+    FileBlocks(const FileBlocks&) = delete;
+    FileBlocks& operator=(const FileBlocks&) = delete;
+    ~FileBlocks();
+
+    // Opens a regular file; false when it cannot be read.
+    bool Open(const std::string& path, std::size_t blockSize = 128 * 1024);
+    // The bytes read and not yet dropped.
+    std::string_view Window() const { return std::string_view(buffer_.data(), filled_); }
+    // Drops the window's first `consumed` bytes and reads the next block
+    // after the rest. False, with AtEnd(), once the file is read (or a read
+    // fails: then Failed() too).
+    bool ReadMore(std::size_t consumed);
+    bool AtEnd() const { return atEnd_; }
+    bool Failed() const { return failed_; }
+    // Bytes of the file not read yet (its size, right after Open).
+    std::uint64_t Remaining() const { return remaining_; }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string buffer_;
+    std::size_t filled_ = 0;
+    std::size_t blockSize_ = 0;
+    std::uint64_t remaining_ = 0;  // bytes of the file's size when opened not read yet
+    bool atEnd_ = true;
+    bool failed_ = false;
+};
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

@@ -22,13 +22,27 @@ struct Preprocessor {
     std::vector<bool> normalForm;       // which of its lines are known to be normalised
     std::vector<std::uint32_t> lineEnds;  // where each of its lines ends (while that fits)
     std::string followingLine;          // ReadFollowingLine's line
-    bool markersPossible = true;        // the text being read may hold "@" or "%"
+    // Whether the input's window (its whole text, or the block being read)
+    // may hold "@" or "%", and for which of its windows that was found.
+    bool markersPossible = true;
+    std::uint64_t markersWindow = kNoWindow;
+    static constexpr std::uint64_t kNoWindow = ~std::uint64_t{0};
 };
 
 // False when the text holds no "@" and no "%": its copied lines then need
-// no look for them (one fast search of the whole text instead of one per line).
+// no look for them (one fast search of a whole window instead of one per line).
 bool MayHoldMarkers(std::string_view text) {
     return text.find('@') != std::string_view::npos || text.find('%') != std::string_view::npos;
+}
+
+// Whether the line just read from the input may hold "@" or "%".
+bool MarkersPossible(Preprocessor& p) {
+    const LineReader& in = p.state.input;
+    if (p.markersWindow != in.refills) {
+        p.markersPossible = MayHoldMarkers(in.text);
+        p.markersWindow = in.refills;
+    }
+    return p.markersPossible;
 }
 
 // Appends one line to the preprocessed file. `normal`: the line is a
@@ -174,9 +188,11 @@ void ExpandMacro(Preprocessor& p, int invocation) {
     s.input = LineReader{};
     s.input.ViewText(*text);
     bool savedMarkers = p.markersPossible;
-    p.markersPossible = MayHoldMarkers(*text);
+    std::uint64_t savedWindow = p.markersWindow;
+    p.markersWindow = Preprocessor::kNoWindow;
     ProcessInvocation(p, m);
     p.markersPossible = savedMarkers;
+    p.markersWindow = savedWindow;
     s.input = std::move(saved);
     s.statementRest.Clear();
 }
@@ -250,7 +266,7 @@ void CopyTextureList(Preprocessor& p) {
 // Copies a normalised line: its first "@" becomes the invocation number,
 // its parameters are substituted. True when the copy holds ")".
 bool EmitCopiedLine(Preprocessor& p, int invocation, std::string_view line) {
-    if (!p.markersPossible) {
+    if (!MarkersPossible(p)) {
         Emit(p, line, true);
         return (!line.empty() && line.back() == ')') || FindByte(line, ')') < line.size();
     }
@@ -448,17 +464,20 @@ std::vector<std::string_view> LineViews(const PreprocessedText& pre) { return Sp
 
 PreprocessedText PreprocessToText(AssemblyState& state, const std::string& folder, const std::string& sourcePath) {
     PreprocessedText result;
-    auto source = ReadTextFile(sourcePath);
-    if (!source) return result;
-    result.sourceRead = true;
-    Preprocessor p{state, folder, {}, {}, {}, {}, MayHoldMarkers(*source)};
-    p.text.reserve(source->size());
-    p.lineEnds.reserve(source->size() / 32);
-    p.normalForm.reserve(source->size() / 32);
+    // Read in blocks: a large source is never held whole.
+    FileBlocks source;
+    if (!source.Open(sourcePath)) return result;
+    auto size = static_cast<std::size_t>(source.Remaining());
+    Preprocessor p{state, folder, {}, {}, {}, {}};
+    p.text.reserve(size);
+    p.lineEnds.reserve(size / 32);
+    p.normalForm.reserve(size / 32);
     state.macroParameters[0].fill(std::string());
     state.input = LineReader{};
-    state.input.ViewText(*source);
+    state.input.ViewBlocks(source);
     ProcessInvocation(p, 0);
+    // A source that shrank or failed while it was read counts as unreadable.
+    result.sourceRead = !source.Failed();
     state.input = LineReader{};
     state.statementRest.Clear();
     state.statementLine = {};

@@ -34,6 +34,25 @@ void LineReader::ViewText(std::string_view source) {
     Rewind();
 }
 
+void LineReader::ViewBlocks(FileBlocks& source) {
+    ViewText(source.Window());
+    blocks = &source;
+    refills = 0;
+}
+
+std::size_t LineReader::ReadOn(std::size_t end) {
+    for (;;) {
+        bool complete = end < text.size() && !(text[end] == '\r' && end + 1 == text.size());
+        if (complete || blocks->AtEnd()) return end;
+        std::size_t known = end - offset;  // bytes of the line that do not end it
+        blocks->ReadMore(offset);
+        text = blocks->Window();
+        offset = 0;
+        ++refills;
+        end = FindLineEnd(text, known);
+    }
+}
+
 const std::string& LineReader::Take() {
     static const std::string kNone;
     if (AtEnd()) return kNone;

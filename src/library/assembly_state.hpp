@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_io.hpp"
 #include "common/ui_port.hpp"
 #include "library/text_scan.hpp"
 
@@ -52,9 +53,10 @@ struct Tlbl {
 // Entry 0 is a sentinel; labels take entries 1 .. kLabelCapacity.
 inline constexpr std::size_t kLabelCapacity = 8192;
 
-// Lines of one text file held in memory, read front to back: either owned
-// lines, or the lines of a text the caller keeps alive, found as they are
-// read (no copy and no index of the lines).
+// Lines of one text file, read front to back: owned lines; the lines of a
+// text the caller keeps alive, found as they are read (no copy and no index
+// of the lines); or the lines of a file read in blocks, where a line's view
+// is only valid until the next line is taken.
 struct LineReader {
     std::vector<std::string> lines;
     std::size_t next = 0;  // lines taken so far
@@ -68,19 +70,29 @@ struct LineReader {
     // Per line of `text`, when known: the offset of its line break, so that
     // reading the text twice does not search it twice.
     std::vector<std::uint32_t> lineEnds{};
+    // Set by ViewBlocks: `text` is the window of these blocks, read on as
+    // lines are taken; `refills` counts the windows read.
+    FileBlocks* blocks = nullptr;
+    std::uint64_t refills = 0;
     std::string taken{};  // Take()'s copy of a line of `text`
 
     // Reads the lines of `source` (split as SplitLines splits).
     void ViewText(std::string_view source);
+    // The same for a file opened as blocks, which must outlive the reading.
+    void ViewBlocks(FileBlocks& source);
     bool IsNormal(std::size_t line) const { return line < normalForm.size() && normalForm[line]; }
-    bool AtEnd() const { return fromText ? offset >= text.size() : next >= lines.size(); }
+    bool AtEnd() const {
+        if (!fromText) return next >= lines.size();
+        return offset >= text.size() && (!blocks || blocks->AtEnd());
+    }
     // The next line; empty text when there is none. Valid while the text or
-    // the owned lines are.
+    // the owned lines are (blocks: until the next line is taken).
     std::string_view TakeView() {
         if (AtEnd()) return {};
         ++next;
         if (!fromText) return lines[next - 1];
         std::size_t end = next <= lineEnds.size() ? lineEnds[next - 1] : FindLineEnd(text, offset);
+        if (blocks && end + 1 >= text.size()) end = ReadOn(end);
         std::string_view line(text.data() + offset, end - offset);
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
         offset = end + 1;
@@ -88,7 +100,13 @@ struct LineReader {
     }
     // The same as a string; a line of `text` is copied (valid until the next call).
     const std::string& Take();
+    // Back to the first line (not for blocks).
     void Rewind() { next = 0, offset = 0; }
+
+private:
+    // The line reaching the window's end (or its CR, which may begin a CR LF)
+    // is completed from the next blocks; returns its end in the new window.
+    std::size_t ReadOn(std::size_t end);
 };
 
 // Splits text at CR LF, LF or a lone CR (a final line end adds no line).

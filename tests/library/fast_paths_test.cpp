@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "asm_test_support.hpp"
+#include "common/file_io.hpp"
 #include "library/SbmPreProc.hpp"
 #include "library/text_scan.hpp"
 #include "library/tokenizer.hpp"
@@ -200,6 +201,37 @@ TEST(LineReader, TextGivesTheLinesSplitLinesGives) {
             EXPECT_EQ(r.Take(), expected[0]);
         }
     }
+}
+
+// A file read in blocks of any size, CR LF split between blocks included.
+TEST(LineReader, BlocksGiveTheLinesSplitLinesGives) {
+    asmtest::ScratchFolder folder;
+    std::vector<std::string> texts = {"", "\n", "\r\n", "a\r\nb", "ab\r\ncd\r\n", "a\rb\nc\r\n\r\nd",
+                                      std::string(40, 'x') + "\r\n" + std::string(3, 'y')};
+    std::mt19937 rng(9);
+    const char pieces[] = {'a', ' ', '\r', '\n', 'B'};
+    for (int i = 0; i < 200; ++i) {
+        std::string t(rng() % 50, ' ');
+        for (char& c : t) c = pieces[rng() % sizeof pieces];
+        texts.push_back(t);
+    }
+    for (const auto& t : texts) {
+        std::string path = folder.Write("blocks.txt", t);
+        auto expected = SplitLines(t);
+        for (std::size_t block : {1, 2, 3, 5, 8, 64}) {
+            FileBlocks file;
+            ASSERT_TRUE(file.Open(path, block));
+            LineReader r;
+            r.ViewBlocks(file);
+            std::vector<std::string> got;
+            while (!r.AtEnd()) got.emplace_back(r.TakeView());
+            EXPECT_EQ(got, expected) << block << " [" << t << "]";
+            EXPECT_FALSE(file.Failed());
+        }
+    }
+    FileBlocks missing;
+    EXPECT_FALSE(missing.Open(folder.File("no such file")));
+    EXPECT_FALSE(missing.Open(folder.Folder()));
 }
 
 TEST(StatementRest, AssignedTextIsKeptEvenFromATemporary) {
