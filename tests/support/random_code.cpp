@@ -9,6 +9,13 @@ bool IsPlaceable(const InstructionInfo& row) {
     return row.code != 0x0D && row.code != 0x22 && row.code != 0x76;
 }
 
+bool IsEntryPlaceable(const InstructionInfo& row) {
+    if (!(row.walks & WalkEntry)) return false;
+    // Besides the flow, PBHCall and SetScaleX: the first PBHCall names the
+    // main code, the last SetScaleX before it the scale.
+    return row.code != 0x0D && row.code != 0x22 && row.code != 0x76 && row.code != 0x3B && row.code != 0x34;
+}
+
 float RandomCode::Uniform(float lo, float hi) {
     const float unit = static_cast<float>(r_.Bits() >> 8) * (1.0f / 16777216.0f);
     return lo + (hi - lo) * unit;
@@ -35,6 +42,13 @@ std::string RandomCode::Name(int maxLength) {
     int n = r_.Between(1, maxLength);
     for (int i = 0; i < n; ++i) s += letters[r_.Between(0, static_cast<int>(sizeof letters) - 2)];
     return s;
+}
+
+void RandomCode::StartMainCode() {
+    firstPlaced_ = true;
+    instructionLabels_.clear();
+    interpolationTables_.clear();
+    animationTables_.clear();
 }
 
 std::string RandomCode::SomeTarget(const std::string& fallback) {
@@ -230,11 +244,20 @@ std::vector<std::uint8_t> EveryInstructionCode(RandomSource& random) {
 
 std::vector<std::uint8_t> PickedInstructionsCode(RandomSource& random, int count) {
     RandomCode gen(random);
-    std::vector<const InstructionInfo*> rows;
-    for (const auto& row : AllInstructions())
+    std::vector<const InstructionInfo*> rows, entryRows;
+    for (const auto& row : AllInstructions()) {
         if (IsPlaceable(row)) rows.push_back(&row);
+        if (IsEntryPlaceable(row)) entryRows.push_back(&row);
+    }
     CodeBuilder c;
-    EntryCode(c);
+    c.Perspective().SetScaleX("scaled", 0, 0, 8).Label("scaled");
+    for (int i = random.Between(0, 3); i > 0; --i) {
+        const auto& row = *entryRows[static_cast<std::size_t>(random.Between(0, static_cast<int>(entryRows.size()) - 1))];
+        gen.Instruction(c, row, gen.SomeTarget("scaled"));
+    }
+    c.PbhCall("main", 0x1C).Return();
+    c.Label("main");
+    gen.StartMainCode();
     const int n = static_cast<int>(rows.size());
     for (int i = 0; i < count; ++i) {
         const int pick = random.Between(0, n + 4);

@@ -37,6 +37,10 @@ private:
 // Perspective), which it writes where it needs them.
 bool IsPlaceable(const InstructionInfo& row);
 
+// Instructions the generator places in the entry code: those its walk
+// knows, less the flow and the instructions that shape the entry itself.
+bool IsEntryPlaceable(const InstructionInfo& row);
+
 class RandomCode {
 public:
     explicit RandomCode(RandomSource& random) : r_(random) {}
@@ -59,6 +63,13 @@ public:
     // table may have words after its row up to the Jump's target. Returns
     // the table's label.
     std::string DataTable(CodeBuilder& c, std::uint16_t kind);
+
+    // The main code starts here. Its first instruction is no target (in a
+    // master listing its label leads to the resolution dispatch), and no
+    // displacement crosses between the entry and the main code: a macro
+    // listing holds the main code alone, and a master puts its preamble and
+    // macros between the two.
+    void StartMainCode();
 
     // A label of an instruction placed so far, or `fallback`.
     std::string SomeTarget(const std::string& fallback);
@@ -89,9 +100,10 @@ private:
 // displacements point at.
 std::vector<std::uint8_t> EveryInstructionCode(RandomSource& random);
 
-// The same frame around `count` picks: instructions of the table, data
-// tables behind Jumps, Jumps and Returns; displacements point at the routine
-// or at earlier instructions.
+// The same frame, with up to three instructions of the entry walk before
+// its PBHCall, around `count` picks: instructions of the table, data tables
+// behind Jumps, Jumps and Returns; displacements point at the routine or at
+// earlier instructions.
 std::vector<std::uint8_t> PickedInstructionsCode(RandomSource& random, int count);
 
 }  // namespace quorvel::testkit
