@@ -43,9 +43,8 @@ std::optional<std::int32_t> TakeInteger(AssemblyState& state) {
     return Checked(state, ParseInteger(token));
 }
 
-std::optional<std::int32_t> TakeIntegerIn(AssemblyState& state, std::int64_t low, std::int64_t high) {
-    std::string_view token = NextTokenView(state);
-    if (auto v = IntegerValue(token); v && *v >= low && *v <= high) return v;
+std::optional<std::int32_t> TakeIntegerInGeneral(AssemblyState& state, std::string_view token, std::int64_t low,
+                                                 std::int64_t high) {
     auto c = ParseInteger(token);
     if (!c.ok()) return Checked(state, c);
     if (c.value < low || c.value > high) {

@@ -12,6 +12,7 @@
 
 #include "library/assembly_state.hpp"
 #include "library/statement_table.hpp"
+#include "library/tokenizer.hpp"
 
 namespace quorvel::library {
 
@@ -38,8 +39,19 @@ int Fail(AssemblyState& state, int code);
 
 // Operand readers. An empty result means the statement has been rejected.
 std::optional<std::int32_t> TakeInteger(AssemblyState& state);  // 32-bit integer
-// An integer within [low, high]; outside it is a range error.
-std::optional<std::int32_t> TakeIntegerIn(AssemblyState& state, std::int64_t low, std::int64_t high);
+// TakeIntegerIn's path for a token that is not a short decimal within the range.
+std::optional<std::int32_t> TakeIntegerInGeneral(AssemblyState& state, std::string_view token, std::int64_t low,
+                                                 std::int64_t high);
+// An integer within [low, high]; outside it is a range error. Inline: the
+// most frequent operand read, and an optional returned from a call costs
+// more than the conversion.
+inline std::optional<std::int32_t> TakeIntegerIn(AssemblyState& state, std::int64_t low, std::int64_t high) {
+    std::string_view token = NextTokenView(state);
+    std::int32_t value = 0;
+    if (ShortDecimalValue(token, value) && value >= low && value <= high) return value;
+    return TakeIntegerInGeneral(state, token, low, high);
+}
+
 std::optional<std::int32_t> TakeHexadecimal(AssemblyState& state);
 std::optional<std::int32_t> TakePrefixedHex(AssemblyState& state, std::int64_t high);
 std::optional<double> TakeReal(AssemblyState& state);

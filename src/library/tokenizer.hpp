@@ -138,19 +138,23 @@ Converted<std::int32_t> ParseScaledFraction(std::string_view token);
 // The same conversions without the record, for the hot paths: the value,
 // or nothing exactly where the Parse form fails (out of range included).
 std::optional<std::int32_t> IntegerValueGeneral(std::string_view token);
-// Inline for short plain decimals (most operands), which cannot overflow.
-inline std::optional<std::int32_t> IntegerValue(std::string_view token) {
+// Short plain decimals (most operands), which cannot overflow: true with
+// the value, false for any other text (left to IntegerValueGeneral).
+inline bool ShortDecimalValue(std::string_view token, std::int32_t& value) {
     std::size_t minus = !token.empty() && token[0] == '-' ? 1 : 0;
-    if (token.size() - minus - 1 < 9) {
-        std::int32_t v = 0;
-        std::size_t i = minus;
-        for (; i < token.size(); ++i) {
-            unsigned d = static_cast<unsigned char>(token[i]) - unsigned{'0'};
-            if (d > 9) break;
-            v = v * 10 + static_cast<std::int32_t>(d);
-        }
-        if (i == token.size()) return minus ? -v : v;
+    if (token.size() - minus - 1 >= 9) return false;
+    std::int32_t v = 0;
+    for (std::size_t i = minus; i < token.size(); ++i) {
+        unsigned d = static_cast<unsigned char>(token[i]) - unsigned{'0'};
+        if (d > 9) return false;
+        v = v * 10 + static_cast<std::int32_t>(d);
     }
+    value = minus ? -v : v;
+    return true;
+}
+inline std::optional<std::int32_t> IntegerValue(std::string_view token) {
+    std::int32_t v = 0;
+    if (ShortDecimalValue(token, v)) return v;
     return IntegerValueGeneral(token);
 }
 std::optional<double> RealValue(std::string_view token);
