@@ -10,7 +10,9 @@ bool IsPlaceable(const InstructionInfo& row) {
 }
 
 bool IsEntryPlaceable(const InstructionInfo& row) {
-    if (!(row.walks & WalkEntry)) return false;
+    // Codes the main walk knows too: a layout without entry code lists its
+    // entry as main code, where VFileMarker is an unknown code.
+    if (!(row.walks & WalkEntry) || !(row.walks & WalkMain)) return false;
     // Besides the flow, PBHCall and SetScaleX: the first PBHCall names the
     // main code, the last SetScaleX before it the scale.
     return row.code != 0x0D && row.code != 0x22 && row.code != 0x76 && row.code != 0x3B && row.code != 0x34;
