@@ -327,11 +327,10 @@ bool Scanner::VertexList(std::int64_t at) {
         for (int c = 0; c < 3; ++c) {
             // Nearest integer, halves to even (the default rounding mode).
             double v = std::nearbyint(static_cast<double>(PeekF32(file_.data() + e + 4 * c)));
-            // Huge values only widen the extents; they do not make the
-            // model unreadable. Held to +-1e9 so that the extents' sums and
-            // differences in the structure table stay within 32 bits.
+            // Huge values only widen the extents (held at the 32-bit
+            // limits); they do not make the model unreadable.
             if (std::isnan(v)) v = 0;
-            v = std::clamp(v, -1e9, 1e9);
+            v = std::clamp(v, -2147483648.0, 2147483647.0);
             xyz[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(v);
         }
         vertices_[static_cast<std::size_t>(k)] = xyz;

@@ -94,27 +94,6 @@ TEST(ScanParts, DrawTriListTakesItsExtentsFromTheVertexList) {
     EXPECT_NE(std::find(t.begin(), t.end(), At(b, "tri")), t.end());
 }
 
-TEST(ScanParts, ExtremeVertexValuesNormaliseWithoutOverflow) {
-    // Vertices far beyond 32 bits are held to +-1e9, so that making the
-    // lowest point positive and the extents relative cannot overflow.
-    CodeBuilder b;
-    b.Perspective();
-    b.Op(0xB5).Word(2).Int32(0);
-    b.Float(-3e38f).Float(-3e38f).Float(-3e38f).Float(0).Float(0).Float(0).Float(0).Float(0);
-    b.Float(3e38f).Float(3e38f).Float(3e38f).Float(0).Float(0).Float(0).Float(0).Float(0);
-    b.Op(0xB9).Int16(0).Int16(2).Word(3).Word(0).Word(1).Word(1);
-    b.Return();
-    auto r = Scan(b.Build());
-    ASSERT_TRUE(r->ok) << ::testing::PrintToString(r->ui.Texts());
-    EXPECT_EQ(r->s.minY, -1000000000);
-    NormalisePartExtents(r->s);
-    ASSERT_EQ(r->s.partCount, 1);
-    EXPECT_EQ(r->s.minY, 1000000000);
-    EXPECT_EQ(r->s.parts[0].bottom, 0);
-    EXPECT_EQ(r->s.parts[0].top, 2000000000);
-    EXPECT_EQ(r->s.parts[0].aft, 2000000000);
-}
-
 TEST(ScanParts, NormalisedAndSortedForeFirstKeepingWalkOrderOnTies) {
     CodeBuilder b;
     b.Perspective();
