@@ -287,6 +287,10 @@ void CopyStatement(Preprocessor& p, int invocation) {
     AssemblyState& s = p.state;
     CheckHeaderOrder(p);
     bool closed = EmitCopiedLine(p, invocation, s.currentLine);
+    // A statement without any "(" (endsurface, endversion, ...) is complete
+    // on its line: copying on up to the next ")" would take the following
+    // statements past their own rewrites.
+    if (s.currentLine.find('(') == std::string::npos) closed = true;
     while (!closed && !s.input.AtEnd()) {
         const std::string& next = ReadFollowingLine(p);
         if (next.empty() || next[0] == ';') continue;

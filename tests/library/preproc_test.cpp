@@ -77,6 +77,22 @@ TEST(Preprocess, RewritesHexadecimalOperands) {
     }
 }
 
+TEST(Preprocess, StatementsWithoutParenthesesEndOnTheirLine) {
+    // Copying on to the next ")" would take the following statement past
+    // its own rewrite (0800 would then be read as decimal).
+    ScratchFolder f;
+    for (const char* word : {"StartSurface", "EndSurface", "EndVersion", "Inst_7D"}) {
+        auto r = PreprocessText(f, {"Area( R )", std::string("    ") + word, "    BGLVersion( 0800 )",
+                                    "    LoadBitMap( 0 LH 7F 38 79 218 \"a.bmp\" )", "EndA"});
+        ASSERT_EQ(r.result.lines.size(), 4u) << word;
+        EXPECT_EQ(r.result.lines[1], "bglversion( 0x0800 )") << word;
+        EXPECT_EQ(r.result.lines[2], "loadbitmap( 0 lh 0x7f 38 79 218 \"a.bmp\" ) ") << word;
+    }
+    // A statement whose "(" stands apart still runs on to its ")".
+    auto r = PreprocessText(f, {"Area( R )", "  Dwx (", "  0001 )", "EndA"});
+    EXPECT_EQ(r.result.lines, (Lines{"dwx (", "0001 )", "enda"}));
+}
+
 TEST(Preprocess, TextureListEntriesGainThePrefix) {
     ScratchFolder f;
     auto r = PreprocessText(f, {"Area( R )", "    TextureList( 0        ;2 entries", "     5 FF 10 20 30 0 1.000000 \"Tex.BMP\"",

@@ -81,16 +81,6 @@ void RandomCode::Instruction(CodeBuilder& c, const InstructionInfo& row, const s
         case 0xB9:
         case 0xBA: return TriangleList(c, row.code);
         case 0x18: return Bitmap(c);
-        case 0x05:
-        case 0x08:
-        case 0xBD:
-            // The assembler's preprocessor still lets these keyword-only
-            // statements run on up to the next line that holds ")" (a
-            // BGLVersion or LoadBitMap there loses its rewrite); a MoveToPt
-            // after them keeps the generated code clear of that known fault
-            // until it is mended.
-            c.Op(row.code).Op(0x0F).Word(0);
-            return;
         default: break;
     }
     c.Op(row.code);
