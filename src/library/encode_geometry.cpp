@@ -5,14 +5,12 @@
 #include "library/encoders.hpp"
 #include "library/encode_support.hpp"
 #include "library/tokenizer.hpp"
+#include "model/dialect_limits.hpp"
 
 namespace quorvel::library {
 
 namespace {
 
-constexpr std::int32_t kPointsNumberLimit = 510;
-constexpr std::int32_t kVecPointsNumberLimit = 1011;
-constexpr std::size_t kMaxPolygonVertices = 98;
 
 std::optional<std::int16_t> TakeSigned16(AssemblyState& state) {
     auto v = TakeIntegerIn(state, -32768, 32767);

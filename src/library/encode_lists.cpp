@@ -7,18 +7,14 @@
 #include "library/encoders.hpp"
 #include "library/encode_support.hpp"
 #include "library/tokenizer.hpp"
+#include "model/dialect_limits.hpp"
 
 namespace quorvel::library {
 
 namespace {
 
-constexpr std::size_t kMaxVertexEntries = 25001;
-constexpr std::size_t kMaxMaterialEntries = 64;
-constexpr std::size_t kMaxTextureEntries = 64;
 constexpr std::size_t kTextureEntrySize = 80;
 constexpr std::size_t kTextureNameOffset = 16;
-constexpr std::size_t kMaxTriIndices = 16384;
-constexpr std::size_t kMaxLineIndices = 1024;
 
 bool AtStatementEnd(AssemblyState& state, const std::string& token) {
     return token == ")" || (token.empty() && InputExhausted(state));

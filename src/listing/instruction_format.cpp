@@ -12,6 +12,7 @@
 #include "listing/exact_reals.hpp"
 #include "listing/variable_comments.hpp"
 #include "model/instruction_set.hpp"
+#include "model/dialect_limits.hpp"
 #include "model/operand_forms.hpp"
 
 namespace quorvel {
@@ -19,15 +20,6 @@ namespace quorvel {
 namespace {
 
 constexpr double kUnit = 32767.0;
-// Limits of the dialect: polygon vertices, point numbers of Points and
-// VecPoints, list entries.
-constexpr std::int64_t kMaxPolygonVertices = 98;
-constexpr std::int64_t kPointsNumberLimit = 510;
-constexpr std::int64_t kVecPointsNumberLimit = 1011;
-constexpr std::int64_t kMaxVertexEntries = 25001;
-constexpr std::int64_t kMaxMaterialOrTextureEntries = 64;
-constexpr std::int64_t kMaxTriIndices = 16384;
-constexpr std::int64_t kMaxLineIndices = 1024;
 constexpr char kTab = '\t';
 
 using D = DecodedInstruction;
@@ -575,7 +567,7 @@ bool VertexList(std::string& out, const D& d) {
 }
 
 bool MaterialList(std::string& out, const D& d) {
-    bool exact = ListHeadReadsBack(d, kMaxMaterialOrTextureEntries);
+    bool exact = ListHeadReadsBack(d, kMaxMaterialEntries);
     ListHead(out, d);
     for (std::int64_t e = 0; e < d.I(0); ++e) {
         std::size_t at = 8 + 68 * static_cast<std::size_t>(e);
@@ -626,7 +618,7 @@ bool TextureList(std::string& out, const D& d) {
     for (std::int64_t e = 0; e < n; ++e)
         if (!TextureEntryName(d, 8 + 80 * static_cast<std::size_t>(e), name))
             return WriteRaw(out, d, "with an unprintable file name"), true;
-    bool exact = ListHeadReadsBack(d, kMaxMaterialOrTextureEntries);
+    bool exact = ListHeadReadsBack(d, kMaxTextureEntries);
     ListHead(out, d);
     for (std::int64_t e = 0; e < n; ++e) {
         std::size_t at = 8 + 80 * static_cast<std::size_t>(e);
