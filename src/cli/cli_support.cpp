@@ -44,6 +44,19 @@ std::optional<std::string> UnknownOption(const std::vector<std::string>& args) {
     return std::nullopt;
 }
 
+std::optional<int> UsageError(const std::vector<std::string>& operands, std::size_t count, const char* help,
+                              bool misuse) {
+    if (auto bad = UnknownOption(operands)) {
+        PrintError("unknown option '" + *bad + "'");
+        return 2;
+    }
+    if (operands.size() != count || misuse) {
+        std::fputs(help, stderr);
+        return 2;
+    }
+    return std::nullopt;
+}
+
 void PrintError(const std::string& text) { std::fprintf(stderr, "quorvel-cli: %s\n", text.c_str()); }
 
 MessageAnswer ConsoleUi::ShowMessage(MessageKind kind, const std::string& text, MessageButtons buttons) {

@@ -24,6 +24,12 @@ std::optional<std::string> UnknownOption(const std::vector<std::string>& args);
 
 void PrintError(const std::string& text);
 
+// Once a command has taken its options: an option nobody took, a wrong
+// number of operands or a bad combination (`misuse`) is a usage error. Gives
+// the exit status to return then, or nothing when the usage is right.
+std::optional<int> UsageError(const std::vector<std::string>& operands, std::size_t count, const char* help,
+                              bool misuse = false);
+
 // Prints every message to standard error as "error: TEXT", "warning: TEXT" or
 // plain TEXT for information, and answers questions from preset answers
 // (default: the first answer of the button set).

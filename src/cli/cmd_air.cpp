@@ -42,14 +42,7 @@ int RunAir(const Args& argsIn) {
     auto description = TakeOption(args, "--description", &m2);
     auto specification = TakeOption(args, "--specification", &m3);
     auto tail = TakeOption(args, "--tail", &m4);
-    if (auto bad = UnknownOption(args)) {
-        PrintError("unknown option '" + *bad + "'");
-        return kExitError;
-    }
-    if (args.size() != 1 || m1 || m2 || m3 || m4) {
-        std::fputs(kHelp, stderr);
-        return kExitError;
-    }
+    if (auto status = UsageError(args, 1, kHelp, m1 || m2 || m3 || m4)) return *status;
     ConsoleUi ui;
     auto texts = ReadAirTexts(args[0], ui);
     if (!texts) return kExitError;

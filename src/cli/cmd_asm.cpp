@@ -28,14 +28,7 @@ int RunAsm(const Args& argsIn) {
         std::fputs(kHelp, stdout);
         return kExitOk;
     }
-    if (auto bad = UnknownOption(args)) {
-        PrintError("unknown option '" + *bad + "'");
-        return kExitError;
-    }
-    if (args.size() != 1) {
-        std::fputs(kHelp, stderr);
-        return kExitError;
-    }
+    if (auto status = UsageError(args, 1, kHelp)) return *status;
     const std::string& source = args[0];
     if (!FileExists(source)) {
         PrintError("source file not found: " + source);

@@ -50,14 +50,7 @@ int RunDisasm(const Args& argsIn) {
     bool metres = TakeFlag(args, "--metres");
     bool onePerLine = TakeFlag(args, "--vertices-per-line");
     bool force = TakeFlag(args, "--force");
-    if (auto bad = UnknownOption(args)) {
-        PrintError("unknown option '" + *bad + "'");
-        return kExitError;
-    }
-    if (args.size() != 1 || (master && macro)) {
-        std::fputs(kHelp, stderr);
-        return kExitError;
-    }
+    if (auto status = UsageError(args, 1, kHelp, master && macro)) return *status;
     const std::string& modelPath = args[0];
 
     ConsoleUi ui;

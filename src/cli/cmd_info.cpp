@@ -51,14 +51,7 @@ int RunInfo(const Args& argsIn) {
         return kExitOk;
     }
     bool json = TakeFlag(args, "--json");
-    if (auto bad = UnknownOption(args)) {
-        PrintError("unknown option '" + *bad + "'");
-        return kExitError;
-    }
-    if (args.size() != 1) {
-        std::fputs(kHelp, stderr);
-        return kExitError;
-    }
+    if (auto status = UsageError(args, 1, kHelp)) return *status;
     const std::string& path = args[0];
     auto bytes = ReadWholeFile(path);
     if (!bytes) {

@@ -45,14 +45,7 @@ int RunNew(const Args& argsIn) {
     bool missingFrom = false;
     auto from = TakeOption(args, "--from", &missingFrom);
     bool backup = TakeFlag(args, "--backup");
-    if (auto bad = UnknownOption(args)) {
-        PrintError("unknown option '" + *bad + "'");
-        return kExitError;
-    }
-    if (args.size() != 2 || missing || missingFrom) {
-        std::fputs(kHelp, stderr);
-        return kExitError;
-    }
+    if (auto status = UsageError(args, 2, kHelp, missing || missingFrom)) return *status;
     const std::string& bglPath = args[0];
     const std::string& outPath = args[1];
 

@@ -37,14 +37,7 @@ int RunUpdate(const Args& argsIn) {
     }
     bool backup = TakeFlag(args, "--backup");
     bool noBackup = TakeFlag(args, "--no-backup");
-    if (auto bad = UnknownOption(args)) {
-        PrintError("unknown option '" + *bad + "'");
-        return kExitError;
-    }
-    if (args.size() != 2 || (backup && noBackup)) {
-        std::fputs(kHelp, stderr);
-        return kExitError;
-    }
+    if (auto status = UsageError(args, 2, kHelp, backup && noBackup)) return *status;
     ModelSession session;
     switch (LoadModelLocation(session, args[0])) {
         case ModelLocationError::CannotOpen: PrintError(std::string(kErrorOpeningModel)); return kExitError;
