@@ -3,6 +3,7 @@
 
 #include "cli/cli_support.hpp"
 #include "cli/commands.hpp"
+#include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "input/identify.hpp"
 #include "input/open_model.hpp"
@@ -60,7 +61,13 @@ int RunDisasm(const Args& argsIn) {
         checkerWanted = true;
         return false;
     };
-    if (!OpenModel(session, modelPath, ui, checker)) {
+    // Read once: the listing is made from the bytes the scan saw.
+    auto model = ReadWholeFile(modelPath);
+    if (!model) {
+        ui.ShowMessage(MessageKind::Error, "Error Opening .MDL File", MessageButtons::Ok);
+        return kExitError;
+    }
+    if (!OpenModelBytes(session, modelPath, *model, ui, checker)) {
         if (checkerWanted)
             PrintError("the model's code ends early; run 'quorvel-cli check " + modelPath + "' to repair it");
         return kExitError;
@@ -83,7 +90,7 @@ int RunDisasm(const Args& argsIn) {
     // "File Exists": overwrite with --force, otherwise keep the file.
     ui.quiet = true;
     ui.choices = {force ? 0 : 1};
-    ListingStatus status = WriteSourceListing(session, request, ui);
+    ListingStatus status = WriteSourceListing(session, request, *model, ui);
     switch (status.outcome) {
         case ListingStatus::Outcome::Written:
             std::printf("%s\n", sourcePath.c_str());

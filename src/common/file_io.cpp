@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 namespace quorvel {
 
@@ -30,32 +31,8 @@ std::optional<Buffer> ReadInto(const std::string& path) {
 }
 
 bool WriteThenRename(const std::string& path, const void* data, std::size_t size, bool removeOldFirst) {
-    std::string tmp = path + ".part~";
-    {
-        std::FILE* f = std::fopen(tmp.c_str(), "wb");
-        if (!f) return false;
-        bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-        ok = (std::fflush(f) == 0) && ok;
-        ok = (std::fclose(f) == 0) && ok;
-        if (!ok) {
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    // The new file keeps the permissions of the one it replaces.
-    auto old = fs::status(path, ec);
-    if (!ec && fs::exists(old)) {
-        fs::permissions(tmp, old.permissions(), fs::perm_options::replace, ec);
-        if (removeOldFirst && fs::is_regular_file(old)) fs::remove(path, ec);
-    }
-    ec.clear();
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    AtomicFileWriter writer(path);
+    return writer.Open() && writer.Write(data, size) && writer.Commit(removeOldFirst);
 }
 
 }  // namespace
@@ -73,6 +50,56 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
 
 bool WriteFileAtomicallyRemovingOld(const std::string& path, const void* data, std::size_t size) {
     return WriteThenRename(path, data, size, true);
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)), tmp_(path_ + ".part~") {}
+
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+void AtomicFileWriter::Discard() {
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+        std::remove(tmp_.c_str());
+    }
+}
+
+bool AtomicFileWriter::Open() {
+    Discard();
+    failed_ = false;
+    file_ = std::fopen(tmp_.c_str(), "wb");
+    return file_ != nullptr;
+}
+
+bool AtomicFileWriter::Write(const void* data, std::size_t size) {
+    if (!file_ || failed_) return false;
+    if (size > 0 && std::fwrite(data, 1, size, file_) != size) failed_ = true;
+    return !failed_;
+}
+
+bool AtomicFileWriter::Commit(bool removeOldFirst) {
+    if (!file_) return false;
+    bool ok = !failed_ && std::fflush(file_) == 0;
+    ok = (std::fclose(file_) == 0) && ok;
+    file_ = nullptr;
+    if (!ok) {
+        std::remove(tmp_.c_str());
+        return false;
+    }
+    std::error_code ec;
+    // The new file keeps the permissions of the one it replaces.
+    auto old = fs::status(path_, ec);
+    if (!ec && fs::exists(old)) {
+        fs::permissions(tmp_, old.permissions(), fs::perm_options::replace, ec);
+        if (removeOldFirst && fs::is_regular_file(old)) fs::remove(path_, ec);
+    }
+    ec.clear();
+    fs::rename(tmp_, path_, ec);
+    if (ec) {
+        std::remove(tmp_.c_str());
+        return false;
+    }
+    return true;
 }
 
 FileBlocks::~FileBlocks() {

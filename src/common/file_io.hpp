@@ -30,6 +30,33 @@ inline bool WriteFileAtomically(const std::string& path, const std::string& text
 // making. A rename that fails then leaves no file at all.
 bool WriteFileAtomicallyRemovingOld(const std::string& path, const void* data, std::size_t size);
 
+// A file written in pieces and put in place only when complete: the pieces
+// go to a temporary file beside path, which Commit renames over path (the
+// new file keeps the replaced one's permissions). A writer dropped without
+// a successful Commit removes its temporary file and leaves path unchanged.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::string path);
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    ~AtomicFileWriter();
+
+    bool Open();
+    // False once any write has failed; later writes are not tried.
+    bool Write(const void* data, std::size_t size);
+    bool Write(std::string_view text) { return Write(text.data(), text.size()); }
+    // removeOldFirst: see WriteFileAtomicallyRemovingOld.
+    bool Commit(bool removeOldFirst = false);
+
+private:
+    void Discard();
+
+    std::string path_;
+    std::string tmp_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+};
+
 // A file read front to back in blocks, for large texts read once: a small
 // buffer is reused instead of the whole file being held in memory.
 class FileBlocks {

@@ -35,7 +35,10 @@ bool IsSeparatorOrBlank(std::uint8_t c) { return c <= 32; }
 void ResetScanResults(ModelSession& s) {
     s.minX = s.maxX = s.minZ = s.maxZ = 0;
     s.minY = 0;
-    s.commandOffsets.assign(static_cast<std::size_t>(kMaxCommands) + 1, 0);
+    // Room for the whole table, but memory only for the entries a walk fills.
+    s.commandOffsets.clear();
+    s.commandOffsets.reserve(static_cast<std::size_t>(kMaxCommands) + 1);
+    s.commandOffsets.push_back(0);
     s.commandCount = 1;
     std::fill(std::begin(s.opcodeCounts), std::end(s.opcodeCounts), 0);
     s.targetOffsets.assign(static_cast<std::size_t>(kMaxTargets) + 1, 0);
@@ -95,13 +98,13 @@ private:
     bool afterJump_ = false;
     std::int64_t jumpTarget_ = 0;  // where the last Jump goes
     bool pbhCallMet_ = false;
-    std::vector<std::array<std::int32_t, 3>> vertices_;
+    std::vector<std::array<std::int32_t, 3>> vertices_;  // grows to the largest VertexList
 };
 
 bool Scanner::Run() {
     if (s_.bglOffset < 0 || s_.bglLength < 0 || end_ > static_cast<std::int64_t>(file_.size()))
         return Fail("Code block lies outside the .mdl File");
-    vertices_.assign(static_cast<std::size_t>(kMaxVertices), {0, 0, 0});
+    vertices_.clear();
 
     std::int64_t at = s_.bglOffset;
     while (at < end_) {
@@ -109,7 +112,7 @@ bool Scanner::Run() {
         // walk that has come back on itself.
         if (s_.commandCount > kMaxCommands)
             return Fail(AtOffset("Too Many Commands (more than 65,535), or the code loops", at));
-        s_.commandOffsets[static_cast<std::size_t>(s_.commandCount)] = static_cast<std::int32_t>(at);
+        s_.commandOffsets.push_back(static_cast<std::int32_t>(at));
         s_.commandCount += 1;
         std::int64_t next = at;
         if (!Step(at, next)) return false;
@@ -310,7 +313,9 @@ bool Scanner::DrawTriListPart(std::int64_t at) {
     for (std::int32_t k = 0; k < p.pointCount; ++k) {
         std::int32_t v = first + k;
         if (v < 0 || v >= kMaxVertices) continue;  // no such vertex
-        const auto& xyz = vertices_[static_cast<std::size_t>(v)];
+        // A vertex no VertexList has set is at the origin.
+        const auto xyz = static_cast<std::size_t>(v) < vertices_.size() ? vertices_[static_cast<std::size_t>(v)]
+                                                                         : std::array<std::int32_t, 3>{};
         UpdatePartExtents(p, !any, xyz[0], xyz[1], xyz[2]);
         any = true;
     }
@@ -321,6 +326,7 @@ bool Scanner::VertexList(std::int64_t at) {
     const std::int16_t n = I16(at + 2);
     if (n < 1) return true;
     if (n > kMaxVertices) return Fail(AtOffset("Too Many Vertices (more than 21,001) in the VertexList", at));
+    if (vertices_.size() < static_cast<std::size_t>(n)) vertices_.resize(static_cast<std::size_t>(n));
     for (std::int32_t k = 0; k < n; ++k) {
         std::int64_t e = at + 8 + 32 * static_cast<std::int64_t>(k);
         std::array<std::int32_t, 3> xyz{};

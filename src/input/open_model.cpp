@@ -13,8 +13,14 @@ bool OpenModel(ModelSession& s, const std::string& path, UiPort& ui, const Check
         ui.ShowMessage(MessageKind::Error, "Error Opening .MDL File", MessageButtons::Ok);
         return false;
     }
-    if (!IdentifyModelBytes(s, path, *bytes, ui, runChecker)) return false;
-    if (!ScanModelCode(s, *bytes, ui, runChecker)) return false;
+    return OpenModelBytes(s, path, *bytes, ui, runChecker);
+}
+
+bool OpenModelBytes(ModelSession& s, const std::string& path, Bytes bytes, UiPort& ui,
+                    const CheckerCall& runChecker) {
+    s.mdlFormat = 0;
+    if (!IdentifyModelBytes(s, path, bytes, ui, runChecker)) return false;
+    if (!ScanModelCode(s, bytes, ui, runChecker)) return false;
     s.maxDataLength = LayoutOf(s.mdlFormat).maxDataLength;
 
     // The standard texture list box shows every name after two blanks, and

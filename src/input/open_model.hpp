@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/byte_reader.hpp"
 #include "common/ui_port.hpp"
 #include "input/identify.hpp"
 #include "input/model_session.hpp"
@@ -15,5 +16,11 @@ namespace quorvel {
 // texture list box shows them), normalises the parts and looks for night
 // textures. False: the open failed and a message has been shown.
 bool OpenModel(ModelSession& s, const std::string& path, UiPort& ui, const CheckerCall& runChecker);
+
+// The same for a model file already read into memory (bytes is the whole
+// file at path): a caller that goes on to list the model works on the same
+// bytes the scan saw.
+bool OpenModelBytes(ModelSession& s, const std::string& path, Bytes bytes, UiPort& ui,
+                    const CheckerCall& runChecker);
 
 }  // namespace quorvel

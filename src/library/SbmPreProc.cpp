@@ -474,6 +474,7 @@ PreprocessedText PreprocessToText(AssemblyState& state, const std::string& folde
     auto size = static_cast<std::size_t>(source.Remaining());
     Preprocessor p{state, folder, {}, {}, {}, {}};
     p.text.reserve(size);
+    AdviseLargeBuffer(p.text.data(), p.text.capacity());
     p.lineEnds.reserve(size / 32);
     p.normalForm.reserve(size / 32);
     state.macroParameters[0].fill(std::string());

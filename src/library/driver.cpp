@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kErrorLimit = 100;
 // Beyond this the output vector grows as it goes.
-constexpr std::int32_t kOutputReserveLimit = 64 << 20;
+constexpr std::size_t kOutputReserveLimit = 64 << 20;
 
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string text;
@@ -36,10 +36,28 @@ void LogRejected(AssemblyState& s, const std::string& keyword) {
 
 using StatementFn = int (*)(AssemblyState&, char, const std::string&);
 
+// The second pass's bytes go to the .bgl's temporary file in pieces, so a
+// large output is never held whole; nothing looks back at bytes already
+// encoded. The file takes the .bgl's place only after a clean pass.
+struct OutputSpill {
+    static constexpr std::size_t kPiece = 256 * 1024;
+    AtomicFileWriter* writer = nullptr;  // none: the bytes stay in state.output
+    bool failed = false;
+
+    void Take(std::vector<std::uint8_t>& bytes) {
+        if (!writer || failed) return;
+        failed = !writer->Write(bytes.data(), bytes.size());
+        bytes.clear();
+    }
+    void TakeIfLarge(std::vector<std::uint8_t>& bytes) {
+        if (bytes.size() >= kPiece) Take(bytes);
+    }
+};
+
 // Runs one pass over the preprocessed lines; stops after the line on which
 // the error count reached the limit. The lines are lent to the state's
 // reader for the pass and handed back.
-void RunPass(AssemblyState& s, LineReader& lines, StatementFn statement) {
+void RunPass(AssemblyState& s, LineReader& lines, StatementFn statement, OutputSpill* spill = nullptr) {
     s.input = std::move(lines);
     s.input.Rewind();
     s.lineNumber = 0;
@@ -53,6 +71,7 @@ void RunPass(AssemblyState& s, LineReader& lines, StatementFn statement) {
         if (!line.empty) {
             s.errorCode = 0;
             if (statement(s, line.firstChar, line.keyword) == 0) LogRejected(s, line.keyword);
+            if (spill) spill->TakeIfLarge(s.output);
         }
         if (s.errorCount >= kErrorLimit) break;
     }
@@ -149,12 +168,18 @@ bool AssembleSource(const std::string& sourcePath, UiPort& ui, AssemblyState& s)
     // written when complete, so a failed pass leaves no .bgl that looks usable.
     RemoveFile(files.output);
     s.output.clear();
-    // The first pass has sized the code: the output grows once.
-    s.output.reserve(static_cast<std::size_t>(std::clamp(s.locationCounter, 0, kOutputReserveLimit)) + 4);
+    AtomicFileWriter outputFile(files.output);
+    OutputSpill spill;
+    if (outputFile.Open()) spill.writer = &outputFile;
+    // The first pass has sized the code: the output grows at most once.
+    std::size_t held = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(s.locationCounter, 0)), 0,
+                                               spill.writer ? 2 * OutputSpill::kPiece : kOutputReserveLimit);
+    s.output.reserve(held + 4);
     if (s.lengthPrefix) AppendLittleEndian32(s.output, s.areaLength);
-    RunPass(s, lines, SecondPassStatement);
+    RunPass(s, lines, SecondPassStatement, &spill);
+    spill.Take(s.output);
 
-    if (s.errorCount == 0 && !WriteFileAtomically(files.output, s.output)) {
+    if (s.errorCount == 0 && (!spill.writer || spill.failed || !outputFile.Commit())) {
         ++s.errorCount;
         AppendLog(s, "Error - the output file " + files.output + " cannot be written");
     }

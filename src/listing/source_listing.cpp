@@ -21,8 +21,9 @@ enum class Step : std::uint8_t { Go, StopAtEndWord, Fail };
 
 class ListingWalk {
 public:
-    ListingWalk(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui, std::string& out)
-        : s_(s), r_(r), file_(file), ui_(ui), out_(out), walked_(s), targets_(s) {
+    ListingWalk(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui, std::string& out,
+                const ListingSink* sink)
+        : s_(s), r_(r), file_(file), ui_(ui), out_(out), sink_(sink), walked_(s), targets_(s) {
         c_.mode = r.mode;
         c_.verticesOnePerLine = r.verticesOnePerLine;
         c_.mdlFormat = s.mdlFormat;
@@ -43,7 +44,8 @@ public:
         }
         Step step = MainCode(r_.mainCodeStart, static_cast<std::int64_t>(r_.mainCodeStart) + mainLength);
         if (step == Step::Fail) return ListingText::Outcome::Failed;
-        if (step == Step::StopAtEndWord) return ListingText::Outcome::StoppedAtEndWord;
+        if (step == Step::StopAtEndWord)
+            return Flush() ? ListingText::Outcome::StoppedAtEndWord : ListingText::Outcome::Failed;
         ExtraLabels();
         if (r_.mode == ListingMode::MultiResMacro) {
             Line(";;;End of Macro File");
@@ -55,8 +57,21 @@ public:
             NewLine(out_);
         }
         WriteUsageTable(out_, s_);
+        if (!Flush()) return ListingText::Outcome::Failed;
         return ListingText::Outcome::Complete;
     }
+
+    // Hands the text built so far to the sink, if there is one. The text
+    // is only ever handed over between instructions, where nothing that is
+    // still to be written looks back at it.
+    bool Flush() {
+        if (!sink_) return true;
+        bool taken = (*sink_)(out_);
+        out_.clear();
+        return taken;
+    }
+    bool FlushIfLarge() { return out_.size() < kSinkPiece || Flush(); }
+    static constexpr std::size_t kSinkPiece = 256 * 1024;
 
 private:
     void Line(std::string_view text) {
@@ -153,6 +168,7 @@ private:
                 NewLine(out_);
             }
             PlaceLabel(offset, true);
+            if (!FlushIfLarge()) return false;
         }
         return true;
     }
@@ -229,6 +245,7 @@ private:
             previousWasJump_ = *w == kJump;
             offset = *next;
             PlaceLabel(offset, false);
+            if (!FlushIfLarge()) return Step::Fail;
         }
         return Step::Go;
     }
@@ -246,6 +263,7 @@ private:
     Bytes file_;
     UiPort& ui_;
     std::string& out_;
+    const ListingSink* sink_;
     WalkedOffsets walked_;
     LabelTargets targets_;
     ListingContext c_;
@@ -260,46 +278,88 @@ ListingText BuildSourceListing(const ModelSession& s, const ListingRequest& r, B
     ListingText result;
     // Roughly twelve characters of text per byte of code.
     result.text.reserve(static_cast<std::size_t>(std::max<std::int64_t>(r.mainCodeLength, 0)) * 12 + 8192);
-    ListingWalk walk(s, r, file, ui, result.text);
+    ListingWalk walk(s, r, file, ui, result.text, nullptr);
     result.outcome = walk.Run();
     if (result.outcome == ListingText::Outcome::Failed) result.text.clear();
     return result;
 }
 
-ListingStatus WriteSourceListing(const ModelSession& s, const ListingRequest& r, UiPort& ui) {
-    ListingStatus status;
-    if (FileExists(r.sourcePath)) {
-        int choice = ui.AskChoice(kFileExistsCaption, kFileExistsText,
-                                  {kOverwriteButton, kUseExistingButton, kCancelButton});
-        if (choice == 1) {
-            status.outcome = ListingStatus::Outcome::UsedExisting;
-            status.sourceLabel = kUsingPreviousSourceText;
-            return status;
-        }
-        if (choice != 0) {
-            status.outcome = ListingStatus::Outcome::Cancelled;
-            status.clearSourceName = true;
-            return status;
-        }
+ListingText BuildSourceListing(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui,
+                               const ListingSink& sink) {
+    ListingText result;
+    std::string piece;
+    // A piece is handed over once it passes kSinkPiece: one instruction's
+    // text seldom goes far beyond that.
+    piece.reserve(2 * ListingWalk::kSinkPiece);
+    ListingWalk walk(s, r, file, ui, piece, &sink);
+    result.outcome = walk.Run();
+    return result;
+}
+
+namespace {
+
+// The "File Exists" question when sourcePath exists; false when the answer
+// ends the save (status then says how).
+bool GoAheadWithSave(const ListingRequest& r, UiPort& ui, ListingStatus& status) {
+    if (!FileExists(r.sourcePath)) return true;
+    int choice = ui.AskChoice(kFileExistsCaption, kFileExistsText, {kOverwriteButton, kUseExistingButton, kCancelButton});
+    if (choice == 0) return true;
+    if (choice == 1) {
+        status.outcome = ListingStatus::Outcome::UsedExisting;
+        status.sourceLabel = kUsingPreviousSourceText;
+    } else {
+        status.outcome = ListingStatus::Outcome::Cancelled;
+        status.clearSourceName = true;
     }
-    status.statusText = kSavingSourceText;
-    auto model = ReadWholeFile(r.modelPath);
-    if (!model) {
-        ui.ShowMessage(MessageKind::Error, "Error Opening .MDL File", MessageButtons::Ok);
-        return status;
-    }
-    ListingText listing = BuildSourceListing(s, r, *model, ui);
-    if (listing.outcome == ListingText::Outcome::Failed) return status;
-    if (!WriteFileAtomically(r.sourcePath, listing.text)) {
+    return false;
+}
+
+// The listing streamed into a temporary file that takes sourcePath's place
+// only when complete.
+ListingStatus SaveListing(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui,
+                          ListingStatus status) {
+    auto writeError = [&] {
         ui.ShowMessage(MessageKind::Error, "Error Writing Source File " + r.sourcePath, MessageButtons::Ok);
         return status;
-    }
+    };
+    AtomicFileWriter writer(r.sourcePath);
+    if (!writer.Open()) return writeError();
+    bool writeFailed = false;
+    ListingSink sink = [&](std::string_view piece) {
+        writeFailed = !writer.Write(piece);
+        return !writeFailed;
+    };
+    ListingText listing = BuildSourceListing(s, r, file, ui, sink);
+    if (writeFailed) return writeError();
+    if (listing.outcome == ListingText::Outcome::Failed) return status;
+    if (!writer.Commit()) return writeError();
     status.outcome = ListingStatus::Outcome::Written;
     if (listing.outcome == ListingText::Outcome::Complete) {
         status.statusText = kSourceSavedText;
         status.sourceLabel = kUsingNewSourceText;
     }
     return status;
+}
+
+}  // namespace
+
+ListingStatus WriteSourceListing(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui) {
+    ListingStatus status;
+    if (!GoAheadWithSave(r, ui, status)) return status;
+    status.statusText = kSavingSourceText;
+    return SaveListing(s, r, file, ui, status);
+}
+
+ListingStatus WriteSourceListing(const ModelSession& s, const ListingRequest& r, UiPort& ui) {
+    ListingStatus status;
+    if (!GoAheadWithSave(r, ui, status)) return status;
+    status.statusText = kSavingSourceText;
+    auto model = ReadWholeFile(r.modelPath);
+    if (!model) {
+        ui.ShowMessage(MessageKind::Error, "Error Opening .MDL File", MessageButtons::Ok);
+        return status;
+    }
+    return SaveListing(s, r, *model, ui, status);
 }
 
 }  // namespace quorvel

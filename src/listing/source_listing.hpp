@@ -2,7 +2,9 @@
 // memory and put in place only when complete.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/byte_reader.hpp"
 #include "common/ui_port.hpp"
@@ -25,8 +27,23 @@ struct ListingText {
 // (unknown codes, a block that runs past the file) go through ui.
 ListingText BuildSourceListing(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui);
 
-// The whole save: the "File Exists" question when sourcePath exists, the
-// model read once, the listing built and written in one piece.
+// Takes the listing's text a piece at a time as it is built; false when it
+// cannot take it (the listing then fails without a message of its own).
+using ListingSink = std::function<bool(std::string_view)>;
+
+// The same, handing the text to sink in pieces instead of holding it all:
+// the result's text is empty. A Failed result may follow pieces already
+// handed over; the sink's owner drops them.
+ListingText BuildSourceListing(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui,
+                               const ListingSink& sink);
+
+// The whole save: the "File Exists" question when sourcePath exists, then
+// the listing of `file` (the model's bytes as read when it was opened),
+// written to a temporary file that takes sourcePath's place only when
+// complete.
+ListingStatus WriteSourceListing(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui);
+
+// The same for a session whose model is read again from r.modelPath.
 ListingStatus WriteSourceListing(const ModelSession& s, const ListingRequest& r, UiPort& ui);
 
 inline constexpr const char* kFileExistsCaption = "File Exists";

@@ -96,7 +96,7 @@ RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, con
     ScriptedUi openUi;
     auto file = ReadWholeFile(modelPath);
     if (!file) return Fail("open", "Error Opening .MDL File");
-    if (!OpenModel(s, modelPath, openUi, [](const std::string&) { return false; }))
+    if (!OpenModelBytes(s, modelPath, *file, openUi, [](const std::string&) { return false; }))
         return Fail("open", FirstMessage(openUi, "the model could not be opened"));
 
     std::string dir = scratchDir;

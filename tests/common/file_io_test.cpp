@@ -24,6 +24,32 @@ TEST(WriteFileAtomically, ReplacesWholeAndKeepsPermissions) {
     fs::remove_all(dir);
 }
 
+TEST(AtomicFileWriter, PiecesTakeThePlaceOnlyOnCommit) {
+    auto dir = fs::temp_directory_path() / "file_io_writer_test";
+    fs::create_directories(dir);
+    auto path = (dir / "listing.scx").string();
+    ASSERT_TRUE(WriteFileAtomically(path, std::string("old")));
+    {
+        AtomicFileWriter w(path);
+        ASSERT_TRUE(w.Open());
+        ASSERT_TRUE(w.Write(std::string_view("half a listing")));
+        EXPECT_EQ(ReadTextFile(path), "old");
+    }  // dropped without Commit
+    EXPECT_EQ(ReadTextFile(path), "old");
+    EXPECT_FALSE(fs::exists(path + ".part~"));
+
+    AtomicFileWriter w(path);
+    ASSERT_TRUE(w.Open());
+    ASSERT_TRUE(w.Write(std::string_view("first ")));
+    ASSERT_TRUE(w.Write(std::string_view("second")));
+    ASSERT_TRUE(w.Commit());
+    EXPECT_EQ(ReadTextFile(path), "first second");
+    EXPECT_FALSE(w.Write(std::string_view("late")));  // committed: closed
+    EXPECT_FALSE(w.Commit());
+    EXPECT_FALSE(AtomicFileWriter((dir / "no" / "x").string()).Open());
+    fs::remove_all(dir);
+}
+
 TEST(ReadWholeFile, MissingAndFolder) {
     EXPECT_FALSE(ReadWholeFile("/no/such/file"));
     EXPECT_FALSE(ReadWholeFile(fs::temp_directory_path().string()));

@@ -105,6 +105,29 @@ TEST_F(Assemble, FailedSecondPassLeavesNoOutput) {
     EXPECT_FALSE(Exists(folder.File("plane.bgl")));
 }
 
+// Output larger than the piece the second pass hands to the file at a time:
+// the .bgl holds every piece in order, and a pass that fails after pieces
+// were written leaves neither a .bgl nor its temporary file.
+TEST_F(Assemble, LargeOutputIsWrittenWholeOrNotAtAll) {
+    Lines code;
+    for (int i = 0; i < 20000; ++i) code.push_back("  Dwd( " + std::to_string(i % 65536) + " 1 2 3 4 5 6 7 )");
+    std::string src = Source(ModelListing(code));
+    ASSERT_TRUE(AssembleSource(src, ui));
+    Bytes bgl = ReadBytes(folder.File("plane.bgl"));
+    ASSERT_EQ(bgl.size(), 4u + 20000u * 16u + 2u);
+    for (int i : {0, 1, 16383, 16384, 19999}) {
+        std::size_t at = 4u + 16u * static_cast<std::size_t>(i);
+        EXPECT_EQ(bgl[at] | (bgl[at + 1] << 8), i % 65536) << i;
+        EXPECT_EQ(bgl[at + 14], 7) << i;
+    }
+
+    code.push_back("  Call( :Nowhere )");
+    src = Source(ModelListing(code));
+    EXPECT_FALSE(AssembleSource(src, ui));
+    EXPECT_FALSE(Exists(folder.File("plane.bgl")));
+    EXPECT_FALSE(Exists(folder.File("plane.bgl.part~")));
+}
+
 TEST_F(Assemble, PreprocessorErrorsFailTheAssembly) {
     std::string src = Source(ModelListing({"  Macro( \"absent.scm\" )", "  Return"}));
     EXPECT_FALSE(AssembleSource(src, ui));

@@ -10,6 +10,7 @@
 #include "common/file_io.hpp"
 #include "common/ui_port.hpp"
 #include "input/open_model.hpp"
+#include "large_model.hpp"
 #include "listing/listing_header.hpp"
 #include "listing/listing_request.hpp"
 #include "listing/source_listing.hpp"
@@ -159,6 +160,7 @@ TEST_F(SaveListing, FailedListingLeavesTheExistingFileAlone) {
     EXPECT_EQ(st.outcome, ListingStatus::Outcome::Failed);
     EXPECT_EQ(st.statusText, "Saving Source File");
     EXPECT_EQ(Source(), "old");
+    EXPECT_FALSE(std::filesystem::exists(sourcePath + ".part~"));
     EXPECT_EQ(ui.messages.back().text.rfind("Unidentified Hex Code $H4F at Hex Offset $H", 0), 0u);
 
     std::filesystem::remove(modelPath);
@@ -166,6 +168,42 @@ TEST_F(SaveListing, FailedListingLeavesTheExistingFileAlone) {
     EXPECT_EQ(st.outcome, ListingStatus::Outcome::Failed);
     EXPECT_EQ(ui.messages.back().text, "Error Opening .MDL File");
     EXPECT_EQ(Source(), "old");
+}
+
+// A listing of several pieces written to the file is the listing built in
+// memory, byte for byte.
+TEST(SaveLargeListing, StreamedFileEqualsTheListingInMemory) {
+    auto dir = std::filesystem::temp_directory_path() / "quorvel_listing_large";
+    std::filesystem::create_directories(dir);
+    std::string modelPath = (dir / "large.mdl").string();
+    std::string sourcePath = (dir / "large.scx").string();
+    ASSERT_TRUE(testkit::WriteBytes(modelPath, testkit::BuildModel(7, testkit::BuildLargeModelCode(400 * 1024))));
+    ModelSession s;
+    ScriptedUi ui;
+    ASSERT_TRUE(OpenModel(s, modelPath, ui, [](const std::string&) { return false; }));
+    for (ListingMode mode : {ListingMode::Standard, ListingMode::MultiResMaster, ListingMode::MultiResMacro}) {
+        ListingRequest r = MakeListingRequest(s, sourcePath, mode);
+        ListingText inMemory = BuildSourceListing(s, r, *ReadWholeFile(modelPath), ui);
+        ASSERT_EQ(inMemory.outcome, ListingText::Outcome::Complete);
+        ASSERT_GT(inMemory.text.size(), 2u * 256u * 1024u);
+        std::filesystem::remove(sourcePath);
+        ASSERT_EQ(WriteSourceListing(s, r, ui).outcome, ListingStatus::Outcome::Written);
+        EXPECT_TRUE(ReadTextFile(sourcePath) == inMemory.text) << static_cast<int>(mode);
+    }
+
+    // An unknown code near the end, after pieces have gone to the file: the
+    // listing in place stays as it was and no temporary file is left.
+    auto before = ReadTextFile(sourcePath);
+    auto bytes = *ReadWholeFile(modelPath);
+    bytes[static_cast<std::size_t>(s.commandOffsets[static_cast<std::size_t>(s.commandCount - 3)])] = 0x4F;
+    ASSERT_TRUE(testkit::WriteBytes(modelPath, bytes));
+    ui.choiceAnswers = {0};
+    auto st = WriteSourceListing(s, MakeListingRequest(s, sourcePath, ListingMode::Standard), ui);
+    EXPECT_EQ(st.outcome, ListingStatus::Outcome::Failed);
+    EXPECT_EQ(ui.messages.back().text.rfind("Unidentified Hex Code $H4F", 0), 0u);
+    EXPECT_TRUE(ReadTextFile(sourcePath) == before);
+    EXPECT_FALSE(std::filesystem::exists(sourcePath + ".part~"));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
