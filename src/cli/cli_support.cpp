@@ -61,8 +61,8 @@ void PrintError(const std::string& text) { std::fprintf(stderr, "quorvel-cli: %s
 
 MessageAnswer ConsoleUi::ShowMessage(MessageKind kind, const std::string& text, MessageButtons buttons) {
     switch (kind) {
-        case MessageKind::Error: std::fprintf(stderr, "error: %s\n", text.c_str()); break;
-        case MessageKind::Warning: std::fprintf(stderr, "warning: %s\n", text.c_str()); break;
+        case MessageKind::Error: PrintError(text); break;
+        case MessageKind::Warning: std::fprintf(stderr, "quorvel-cli: warning: %s\n", text.c_str()); break;
         default:
             if (!quiet) std::fprintf(stderr, "%s\n", text.c_str());
             break;

@@ -30,9 +30,10 @@ void PrintError(const std::string& text);
 std::optional<int> UsageError(const std::vector<std::string>& operands, std::size_t count, const char* help,
                               bool misuse = false);
 
-// Prints every message to standard error as "error: TEXT", "warning: TEXT" or
-// plain TEXT for information, and answers questions from preset answers
-// (default: the first answer of the button set).
+// Prints every message to standard error: "quorvel-cli: TEXT" for errors,
+// "quorvel-cli: warning: TEXT" for warnings, plain TEXT for information; and
+// answers questions from preset answers (default: the first answer of the
+// button set).
 class ConsoleUi : public UiPort {
 public:
     std::vector<MessageAnswer> answers;
