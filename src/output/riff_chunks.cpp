@@ -68,37 +68,77 @@ RiffWalk WalkRiff(Bytes f) {
     return walk;
 }
 
+namespace {
+
+// Writes the containers from `index` down to the replaced chunk anew: every
+// chunk beside that path is copied byte for byte, and a copied chunk whose
+// pad byte was missing (it closed a container of odd size) gets one, so
+// that every chunk starts on an even offset. Sizes are written as they come
+// out; a container's size is then always even and needs no pad of its own.
+class ChunkRebuild {
+public:
+    ChunkRebuild(Bytes f, const RiffWalk& walk, std::size_t target, Bytes newData)
+        : f_(f), walk_(walk), target_(target), newData_(newData), onPath_(walk.chunks.size(), false) {
+        for (int p = static_cast<int>(target); p >= 0; p = walk.chunks[static_cast<std::size_t>(p)].parent)
+            onPath_[static_cast<std::size_t>(p)] = true;
+    }
+
+    bool Container(std::size_t index, std::vector<std::uint8_t>& out) {
+        const RiffChunkInfo& c = walk_.chunks[index];
+        std::size_t header = out.size();
+        out.insert(out.end(), f_.begin() + c.headerOffset, f_.begin() + c.dataOffset + 4);  // tag, size, form type
+        for (std::size_t i = index + 1; i < walk_.chunks.size(); ++i) {
+            const RiffChunkInfo& child = walk_.chunks[i];
+            if (child.parent != static_cast<int>(index)) continue;
+            if (i == target_) {
+                Plain(child, newData_, out);
+            } else if (onPath_[i]) {
+                if (!Container(i, out)) return false;
+            } else {
+                out.insert(out.end(), f_.begin() + child.headerOffset,
+                           f_.begin() + child.headerOffset + child.extent);
+                if (child.extent & 1u) out.push_back(0);
+            }
+        }
+        std::uint64_t size = out.size() - header - 8;
+        if (size > 0xFFFFFFFFull) return false;
+        PutU32(out, header + 4, static_cast<std::uint32_t>(size));
+        return true;
+    }
+
+private:
+    static void Plain(const RiffChunkInfo& c, Bytes data, std::vector<std::uint8_t>& out) {
+        std::size_t header = out.size();
+        for (char ch : c.tag) out.push_back(static_cast<std::uint8_t>(ch));
+        out.resize(header + 8);
+        PutU32(out, header + 4, static_cast<std::uint32_t>(data.size()));
+        out.insert(out.end(), data.begin(), data.end());
+        if (data.size() & 1u) out.push_back(0);
+    }
+
+    Bytes f_;
+    const RiffWalk& walk_;
+    std::size_t target_;
+    Bytes newData_;
+    std::vector<bool> onPath_;
+};
+
+}  // namespace
+
 std::optional<std::vector<std::uint8_t>> ReplaceRiffChunkData(Bytes f, std::uint32_t dataOffset, Bytes newData) {
     RiffWalk walk = WalkRiff(f);
-    if (!walk.wellFormed) return std::nullopt;
+    if (!walk.wellFormed || newData.size() > 0xFFFFFFF0ull) return std::nullopt;
     int index = -1;
     for (std::size_t i = 0; i < walk.chunks.size(); ++i)
         if (walk.chunks[i].dataOffset == dataOffset && !IsContainerTag(walk.chunks[i].tag)) index = static_cast<int>(i);
     if (index < 0) return std::nullopt;
-    const RiffChunkInfo& chunk = walk.chunks[static_cast<std::size_t>(index)];
 
-    std::uint64_t newSize = newData.size();
-    std::uint64_t newExtent = 8 + newSize + (newSize & 1u);
-    std::int64_t delta = static_cast<std::int64_t>(newExtent) - static_cast<std::int64_t>(chunk.extent);
-    for (int p = chunk.parent; p >= 0; p = walk.chunks[static_cast<std::size_t>(p)].parent) {
-        std::int64_t grown = static_cast<std::int64_t>(walk.chunks[static_cast<std::size_t>(p)].dataSize) + delta;
-        if (grown < 4 || grown > 0xFFFFFFFFll) return std::nullopt;
-    }
-    if (newSize > 0xFFFFFFFFull) return std::nullopt;
-
-    std::size_t oldEnd = std::size_t{chunk.headerOffset} + chunk.extent;
     std::vector<std::uint8_t> out;
-    out.reserve(f.size() + (delta > 0 ? static_cast<std::size_t>(delta) : 0));
-    out.insert(out.end(), f.begin(), f.begin() + dataOffset);
-    out.insert(out.end(), newData.begin(), newData.end());
-    if (newSize & 1u) out.push_back(0);
-    out.insert(out.end(), f.begin() + static_cast<std::ptrdiff_t>(oldEnd), f.end());
-
-    PutU32(out, chunk.headerOffset + 4u, static_cast<std::uint32_t>(newSize));
-    for (int p = chunk.parent; p >= 0; p = walk.chunks[static_cast<std::size_t>(p)].parent) {
-        const RiffChunkInfo& c = walk.chunks[static_cast<std::size_t>(p)];
-        PutU32(out, c.headerOffset + 4u, static_cast<std::uint32_t>(static_cast<std::int64_t>(c.dataSize) + delta));
-    }
+    out.reserve(f.size() + newData.size() + 16);
+    ChunkRebuild rebuild(f, walk, static_cast<std::size_t>(index), newData);
+    if (!rebuild.Container(0, out)) return std::nullopt;
+    // Bytes after the outermost chunk stay as they were.
+    out.insert(out.end(), f.begin() + walk.chunks[0].extent, f.end());
     return out;
 }
 

@@ -35,8 +35,10 @@ RiffWalk WalkRiff(Bytes file);
 
 // A copy of the file in which the data of the plain chunk whose data start
 // at dataOffset are replaced by newData: that chunk's size, and the size of
-// every container around it, change by the difference, and everything after
-// the chunk moves with it. Nothing when the file is not well-formed or no
+// every container around it, change with it, and everything after the chunk
+// moves with it; every other chunk is kept byte for byte. A chunk that
+// closed a container of odd size without its pad byte gets one when the
+// container is written anew. Nothing when the file is not well-formed or no
 // such chunk exists (a "RIFF" or "LIST" chunk is never replaced).
 std::optional<std::vector<std::uint8_t>> ReplaceRiffChunkData(Bytes file, std::uint32_t dataOffset, Bytes newData);
 

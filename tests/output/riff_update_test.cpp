@@ -170,6 +170,51 @@ TEST(RiffWalk, RejectsMalformedFiles) {
     EXPECT_TRUE(WalkRiff(trailing).wellFormed);
 }
 
+// A LIST whose last chunk has an odd size and shares its pad byte with the
+// LIST (odd size too), followed by another chunk: replacing the inner chunk
+// with data of either parity keeps every chunk on an even offset.
+TEST(ReplaceRiffChunkData, ContainersOfOddSizeStayWalkable) {
+    auto build = [](std::uint32_t innerSize) {
+        std::vector<std::uint8_t> f;
+        auto text = [&](const char* t) {
+            for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(t[i]));
+        };
+        auto u32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        };
+        text("RIFF"), u32(0), text("MDL8");
+        text("LIST"), u32(4 + 8 + innerSize), text("FORM");
+        text("DATA"), u32(innerSize), f.insert(f.end(), innerSize, 0xAB);
+        if (f.size() & 1u) f.push_back(0xEE);  // the LIST's pad, which is the inner chunk's as well
+        text("TAIL"), u32(3), f.insert(f.end(), {1, 2, 3}), f.push_back(0);
+        std::uint32_t outer = static_cast<std::uint32_t>(f.size() - 8);
+        for (int i = 0; i < 4; ++i) f[4 + i] = static_cast<std::uint8_t>(outer >> (8 * i));
+        return f;
+    };
+    for (std::uint32_t innerSize : {5u, 6u}) {
+        auto model = build(innerSize);
+        RiffWalk before = WalkRiff(model);
+        ASSERT_TRUE(before.wellFormed) << innerSize;
+        const RiffChunkInfo* data = Find(before, "DATA");
+        ASSERT_NE(data, nullptr);
+        for (std::size_t newSize : {0u, 7u, 8u, 301u}) {
+            std::vector<std::uint8_t> newData(newSize, 0x5A);
+            auto out = ReplaceRiffChunkData(model, data->dataOffset, newData);
+            ASSERT_TRUE(out) << innerSize << " " << newSize;
+            RiffWalk after = WalkRiff(*out);
+            ASSERT_TRUE(after.wellFormed) << innerSize << " " << newSize;
+            EXPECT_EQ(U32At(*out, 4) + 8u, out->size());
+            const RiffChunkInfo* list = Find(after, "LIST");
+            const RiffChunkInfo* tail = Find(after, "TAIL");
+            ASSERT_TRUE(list && tail);
+            EXPECT_EQ(list->dataSize, 4u + 8u + newSize + (newSize & 1u));
+            EXPECT_EQ(ChunkData(*out, *Find(after, "DATA")), newData);
+            EXPECT_EQ(ChunkData(*out, *tail), (std::vector<std::uint8_t>{1, 2, 3}));
+            EXPECT_EQ(tail->headerOffset % 2, 0u);
+        }
+    }
+}
+
 TEST(RiffWalk, DeepNestingIsRejectedWithoutRecursingForever) {
     std::vector<std::uint8_t> f;
     const int depth = 5000;
