@@ -40,7 +40,7 @@ using StatementFn = int (*)(AssemblyState&, char, const std::string&);
 // large output is never held whole; nothing looks back at bytes already
 // encoded. The file takes the .bgl's place only after a clean pass.
 struct OutputSpill {
-    static constexpr std::size_t kPiece = 256 * 1024;
+    static constexpr std::size_t kPiece = 64 * 1024;
     AtomicFileWriter* writer = nullptr;  // none: the bytes stay in state.output
     bool failed = false;
 

@@ -71,7 +71,7 @@ public:
         return taken;
     }
     bool FlushIfLarge() { return out_.size() < kSinkPiece || Flush(); }
-    static constexpr std::size_t kSinkPiece = 256 * 1024;
+    static constexpr std::size_t kSinkPiece = 64 * 1024;
 
 private:
     void Line(std::string_view text) {
