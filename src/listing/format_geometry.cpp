@@ -1,0 +1,163 @@
+// Instruction texts: Points, normals and polygons.
+#include <string_view>
+
+#include "listing/format_parts.hpp"
+#include "listing/format_support.hpp"
+#include "model/dialect_limits.hpp"
+
+namespace quorvel::listing_format {
+
+// False when the point numbers reach the dialect's limit.
+bool Points(std::string& out, const D& d, std::size_t entrySize, int values, std::string_view close, std::int64_t limit) {
+    std::int64_t first = d.I(0);
+    std::int64_t n = d.I(1);
+    P(out, d);
+    Dec(out, first);
+    out += "    ; ";
+    Dec(out, n);
+    out += " points";
+    NewLine(out);
+    for (std::int64_t i = 0; i < n; ++i) {
+        std::size_t at = 6 + entrySize * static_cast<std::size_t>(i);
+        for (int k = 0; k < values; ++k) {
+            out += kTab;
+            Dec(out, d.I16At(at + 2 * static_cast<std::size_t>(k)));
+        }
+        out += kTab;
+        out += "; ";
+        Dec(out, first + i);
+        NewLine(out);
+    }
+    out += kTab;
+    out += close;
+    NewLine(out);
+    return first + n <= limit;
+}
+
+namespace {
+
+void NormalAndDistance(std::string& out, const D& d) {
+    Dec(out, d.I(1));
+    out += ' ';
+    Dec(out, d.I(2));
+    out += ' ';
+    Dec(out, d.I(3));
+    out += ' ';
+    AppendFixed(out, static_cast<double>(d.I(4)) / kUnit, 6);
+    out += ' ';
+}
+
+void PointList(std::string& out, const D& d, std::size_t at, std::int64_t n) {
+    for (std::int64_t k = 0; k < n; ++k) {
+        Dec(out, d.U16At(at + 2 * static_cast<std::size_t>(k)));
+        out += k + 1 < n ? " " : " )";
+    }
+    NewLine(out);
+}
+
+}  // namespace
+
+// False when a point number is beyond the dialect's range or there are
+// more vertices than a polygon statement takes.
+bool Poly(std::string& out, const D& d) {
+    std::int64_t n = d.I(0);
+    if (n >= 3) {
+        P(out, d);
+        NormalAndDistance(out, d);
+        PointList(out, d, 14, n);
+        bool exact = n <= kMaxPolygonVertices;
+        for (std::int64_t k = 0; k < n && exact; ++k) exact = d.U16At(14 + 2 * static_cast<std::size_t>(k)) <= 32767;
+        return exact;
+    }
+    // Kept as words in every listing: the code assembles back unchanged.
+    out += ";Invalid xxPoly( ) command with less than 3 vertices";
+    NewLine(out);
+    out += "     Dwx( ";
+    for (std::size_t at = 0; at < 14; at += 2) {
+        Hex16(out, d.U16At(at));
+        out += ' ';
+    }
+    for (std::int64_t k = 0; k < n; ++k) {
+        Hex16(out, d.U16At(14 + 2 * static_cast<std::size_t>(k)));
+        out += ' ';
+    }
+    out += ')';
+    NewLine(out);
+    return true;
+}
+
+namespace {
+
+void SixValues(std::string& out, const D& d) {
+    for (int k = 1; k <= 6; ++k) {
+        Dec(out, d.I(k));
+        if (k == 3) out += "  ";
+        else if (k < 6) out += ' ';
+    }
+}
+
+}  // namespace
+
+void VecPoly(std::string& out, const D& d) {
+    std::int64_t n = d.I(0);
+    if (n == 0) {
+        // The point line needs at least one number.
+        out += ";Invalid VecPoly( ) command without vertices";
+        NewLine(out);
+        WriteRawWords(out, d.bytes);
+        return;
+    }
+    P(out, d);
+    SixValues(out, d);
+    out += "  ";
+    NewLine(out);
+    PointList(out, d, 16, n);
+}
+
+// False when there are more vertices than the statement takes.
+bool TexPoly(std::string& out, const D& d, const ListingContext& c) {
+    std::int64_t n = d.I(0);
+    if (n < 3) {
+        // Kept as words in every listing so that the code assembles back
+        // unchanged.
+        out += ";Invalid xxTexPoly( ) command with less than 3 vertices";
+        NewLine(out);
+        WriteRawWords(out, d.bytes);
+        return true;
+    }
+    P(out, d);
+    NormalAndDistance(out, d);
+    NewLine(out);
+    for (std::int64_t k = 0; k < n; ++k) {
+        std::size_t at = 14 + 6 * static_cast<std::size_t>(k);
+        out += "   ";
+        Dec(out, d.I16At(at));
+        out += ' ';
+        Dec(out, d.I16At(at + 2));
+        out += ' ';
+        Dec(out, d.I16At(at + 4));
+        if (k + 1 < n) {
+            if (c.verticesOnePerLine) NewLine(out);
+        }
+    }
+    End(out);
+    return n <= kMaxPolygonVertices;
+}
+
+void TexVecPoly(std::string& out, const D& d) {
+    std::int64_t n = d.I(0);
+    P(out, d);
+    SixValues(out, d);
+    NewLine(out);
+    out += "           ";
+    for (std::int64_t k = 0; k < n; ++k) {
+        std::size_t at = 16 + 6 * static_cast<std::size_t>(k);
+        for (std::size_t v = 0; v < 3; ++v) {
+            out += ' ';
+            Dec(out, d.I16At(at + 2 * v));
+        }
+    }
+    End(out);
+}
+
+}  // namespace quorvel::listing_format

@@ -1,0 +1,144 @@
+// What every instruction formatter shares: the small field writers, the
+// label forms and the raw-word fallbacks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/text_format.hpp"
+#include "listing/data_tables.hpp"
+#include "listing/exact_reals.hpp"
+#include "listing/format_parts.hpp"
+#include "listing/instruction_decode.hpp"
+#include "listing/listing_context.hpp"
+#include "model/instruction_set.hpp"
+
+namespace quorvel::listing_format {
+
+constexpr double kUnit = 32767.0;
+constexpr char kTab = '\t';
+
+inline void P(std::string& out, const D& d) { out += KeywordText(d.code); }
+inline void Dec(std::string& out, std::int64_t v) { AppendDecimal(out, v); }
+inline void Hex(std::string& out, std::int64_t v, int digits) { AppendHexUpper(out, static_cast<std::uint32_t>(v), digits); }
+// A 16-bit field as its bit pattern in 4 digits.
+inline void Hex16(std::string& out, std::int64_t v) { AppendHexUpper(out, static_cast<std::uint16_t>(v), 4); }
+
+// "%W.Nf"
+inline void FixedW(std::string& out, double v, int width, int decimals) {
+    std::size_t from = out.size();
+    AppendFixed(out, v, decimals);
+    PadLeft(out, from, width);
+}
+inline void Deg(std::string& out, std::int64_t angle) { AppendDegrees(out, angle); }
+// The target of the first field: its label, or, when the listing places no
+// label there (the scan records none), the displacement itself as ":[n]",
+// which every label field reads.
+inline void T(std::string& out, const D& d, const ListingContext& c) {
+    if (!c.targets || c.targets->IndexOf(d.Target(0)) != 0) {
+        AppendLabelDigits(out, d.Target(0), c);
+        return;
+    }
+    if (!out.empty() && out.back() == 'L') out.pop_back();
+    out += '[';
+    Dec(out, d.I(0));
+    out += ']';
+}
+inline void End(std::string& out) {
+    out += " )";
+    NewLine(out);
+}
+
+// sci(): a blank or "-", one digit, 14 decimals, "E", a sign and four
+// exponent digits, 23 characters in all.
+inline void Sci(std::string& out, double v) {
+    std::string s;
+    AppendScientific(s, v, 15);
+    auto e = s.find('E');
+    if (e == std::string::npos) {  // not finite
+        std::size_t from = out.size();
+        out += s;
+        PadLeft(out, from, 23);
+        return;
+    }
+    if (s[0] != '-') out += ' ';
+    out.append(s, 0, e + 2);
+    std::size_t digits = s.size() - (e + 2);
+    for (std::size_t k = digits; k < 4; ++k) out += '0';
+    out.append(s, e + 2, std::string::npos);
+}
+
+inline bool IsPrintable(std::uint8_t ch) { return ch >= 0x20 && ch != '"'; }
+
+// An instruction the dialect cannot reproduce from its text, kept as words.
+inline void WriteRaw(std::string& out, const D& d, std::string_view why) {
+    out += ";**** ";
+    out += d.info->name;
+    out += "( ) ";
+    out += why;
+    out += " - written as raw data ****";
+    NewLine(out);
+    WriteRawWords(out, d.bytes);
+}
+
+// Characters a name can hold in the source and be read back as written.
+inline bool IsSourceNameChar(std::uint8_t ch) { return IsPrintable(ch) && ch != ';' && ch != '@' && ch != '%' && ch != ' '; }
+
+// An instruction whose text would not give its bytes back: the text the
+// listing would show, as comment lines, then the instruction as raw words.
+inline void WriteRawAfterText(std::string& out, std::size_t textStart, const D& d) {
+    CommentOutFrom(out, textStart);
+    WriteRawWords(out, d.bytes);
+}
+
+inline void Label32(std::string& out, const D& d, const ListingContext& c) {
+    // Jump32, VarBase, Call32, VarBaseOverride.
+    std::int64_t disp = d.I(0);
+    P(out, d);
+    if (disp == 1 || disp == -1) {
+        out += '[';
+        Dec(out, disp);
+        out += "] )";
+    } else {
+        out += 'L';
+        T(out, d, c);
+        out += " )";
+    }
+    NewLine(out);
+}
+
+// SetScaleX and RefPoint name their target only when it is a walked
+// instruction inside the block.
+inline void LocalTarget(std::string& out, const D& d, const ListingContext& c) {
+    std::int64_t target = d.Target(0);
+    if (target > c.bglOffset && c.walked && c.walked->Contains(target)) {
+        out += 'L';
+        T(out, d, c);
+    } else {
+        out += '[';
+        Dec(out, d.I(0));
+        out += ']';
+    }
+}
+
+// The head and end lines of the FS2000 lists and the texture list.
+inline void ListHead(std::string& out, const D& d) {
+    P(out, d);
+    Dec(out, d.I(1));
+    out += "        ;";
+    Dec(out, d.I(0));
+    out += " entries";
+    NewLine(out);
+}
+
+inline void ListEnd(std::string& out) {
+    out += "    )";
+    NewLine(out);
+}
+
+// The value before the entries is read as 0 or more, and a list needs at
+// least one entry.
+inline bool ListHeadReadsBack(const D& d, std::int64_t maxEntries) { return d.I(1) >= 0 && d.I(0) >= 1 && d.I(0) <= maxEntries; }
+
+}  // namespace quorvel::listing_format

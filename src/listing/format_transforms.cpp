@@ -1,0 +1,286 @@
+// Instruction texts: Light, Transform_Mat, conditions, interpolation, animation and vector jumps.
+#include <array>
+#include <bit>
+#include <cmath>
+#include <string_view>
+
+#include "listing/angles.hpp"
+#include "listing/exact_reals.hpp"
+#include "listing/format_parts.hpp"
+#include "listing/format_support.hpp"
+#include "listing/variable_comments.hpp"
+#include "model/operand_forms.hpp"
+
+namespace quorvel::listing_format {
+
+namespace {
+
+// Whether singles computed from a form equal the instruction's reals.
+bool SameSingles(const float* a, const D& d, int firstField, int count) {
+    for (int k = 0; k < count; ++k)
+        if (std::bit_cast<std::uint32_t>(a[k]) != std::bit_cast<std::uint32_t>(static_cast<float>(d.R(firstField + k))))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool Light(std::string& out, const D& d) {
+    bool exact = true;
+    out += "; ****** ";
+    out += LightTypeText(static_cast<std::uint16_t>(d.I(0)));
+    NewLine(out);
+    P(out, d);
+    std::size_t form = out.size();
+    out += "p ";
+    Dec(out, d.I(0));
+    for (int k = 1; k <= 3; ++k) {
+        out += ' ';
+        exact &= AppendReal(out, d.R(k), 7, 1);
+    }
+    out += ' ';
+    Dec(out, d.I(4));
+    out += ' ';
+    exact &= AppendReal(out, d.R(5), 6, 4);
+    out += ' ';
+    exact &= AppendReal(out, d.R(6), 6, 4);
+    out += ' ';
+    Hex(out, d.I(10), 2);
+    out += ' ';
+    Dec(out, d.I(9));
+    out += ' ';
+    Dec(out, d.I(8));
+    out += ' ';
+    Dec(out, d.I(7));
+    NewLine(out);
+    VectorAngles a = VectorToAngles(d.R(11), d.R(12), d.R(13));
+    out += kTab;
+    std::size_t first = out.size();
+    FixedW(out, a.first, 8, 4);
+    std::size_t second = out.size() + 1;
+    out += ' ';
+    FixedW(out, a.second, 8, 4);
+    std::string_view texts(out);
+    auto direction = LightDirectionFromAngles(ParsedReal(texts.substr(first, second - 1 - first)),
+                                              ParsedReal(texts.substr(second)));
+    if (!SameSingles(direction.data(), d, 11, 3)) {
+        // The angles do not give the direction back: the "m" form with the
+        // direction's three reals.
+        out[form] = 'm';
+        out.resize(first);
+        for (int k = 11; k <= 13; ++k) {
+            if (k > 11) out += ' ';
+            exact &= AppendReal(out, d.R(k), 8, 4);
+        }
+    }
+    End(out);
+    return exact;
+}
+
+bool TransformMat(std::string& out, const D& d, const ListingContext& c) {
+    bool exact = true;
+    bool matrixForm = c.mdlFormat == kLayoutRiff;
+    std::array<double, 9> m;
+    for (std::size_t k = 0; k < 9; ++k) m[k] = d.R(3 + static_cast<int>(k));
+    std::array<double, 9> angles{};
+    std::string anglesText;
+    if (!matrixForm) {
+        // The "a" form only when its angles give the nine reals back.
+        angles = MatrixToAngles(m);
+        std::array<double, 3> parsed{};
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::size_t from = anglesText.size();
+            FixedW(anglesText, angles[k], 8, 6);
+            parsed[k] = ParsedReal(std::string_view(anglesText).substr(from));
+            anglesText += k < 2 ? "  " : " ";
+        }
+        auto back = MatrixFromAngles(parsed[0], parsed[1], parsed[2]);
+        matrixForm = !SameSingles(back.data(), d, 3, 9);
+    }
+    P(out, d);
+    out += matrixForm ? 'm' : 'a';
+    for (int k = 0; k < 3; ++k) {
+        out += "  ";
+        exact &= AppendReal(out, d.R(k), 7, 1);
+    }
+    NewLine(out);
+    auto row = [&](std::size_t first, bool last) {
+        out += kTab;
+        out += kTab;
+        for (std::size_t k = 0; k < 3; ++k) {
+            exact &= AppendReal(out, m[first + k], 8, 6);
+            out += k < 2 ? "  " : " ";
+        }
+        if (last) out += " )";
+        NewLine(out);
+    };
+    if (matrixForm) {
+        row(0, false);
+        row(3, false);
+        row(6, true);
+    } else {
+        out += kTab;
+        out += kTab;
+        out += anglesText;
+        out += " )";
+        NewLine(out);
+    }
+    return exact;
+}
+
+void IfVarRange(std::string& out, const D& d, const ListingContext& c) {
+    if (d.I(0) < 0) {
+        out += ";***** Backward 16bit conditional Jump displacement *******";
+        NewLine(out);
+    }
+    P(out, d);
+    T(out, d, c);
+    out += " 0x";
+    Hex(out, d.I(1), 2);
+    out += ' ';
+    Dec(out, d.I(2));
+    out += ' ';
+    Dec(out, d.I(3));
+    End(out);
+    out += ";     Skips to :L";
+    AppendLabelDigits(out, d.Target(0), c);
+    out += "  ";
+    AppendRangeVariableText(out, static_cast<std::uint16_t>(d.I(1)));
+    out += " not in range ";
+    Dec(out, d.I(2));
+    out += " to ";
+    Dec(out, d.I(3));
+    NewLine(out);
+}
+
+bool IfInF(std::string& out, const D& d, const ListingContext& c) {
+    bool exact = true;
+    P(out, d);
+    T(out, d, c);
+    out += ' ';
+    Hex(out, d.I(1), 2);
+    out += ' ';
+    exact &= AppendReal(out, d.R(2), 3, 1);
+    out += "  ";
+    exact &= AppendReal(out, d.R(3), 3, 1);
+    End(out);
+    out += ";     Skips to :L";
+    AppendLabelDigits(out, d.Target(0), c);
+    out += "  ";
+    AppendRealRangeVariableText(out, static_cast<std::uint16_t>(d.I(1)));
+    out += " not in range ";
+    FixedW(out, d.R(2), 3, 1);
+    out += " to ";
+    FixedW(out, d.R(3), 3, 1);
+    NewLine(out);
+    return exact;
+}
+
+void Interpolate(std::string& out, const D& d, const ListingContext& c) {
+    std::int64_t disp = d.I(0);
+    if (disp == 0) return WriteZeroInterpolate(out, d);
+    P(out, d);
+    if (disp == 1 || disp == -1) {
+        out += '[';
+        Dec(out, disp);
+        out += ']';
+    } else {
+        out += 'L';
+        T(out, d, c);
+    }
+    out += " 0x";
+    Hex(out, d.I(1), 2);
+    out += ' ';
+    for (int k = 2; k <= 4; k += 2) {
+        Dec(out, d.I(k));
+        out += " 0x";
+        Hex(out, d.I(k + 1), 2);
+        out += ' ';
+    }
+    End(out);
+}
+
+// False when a real is not finite (no text reads back as one).
+bool Animate(std::string& out, const D& d, const ListingContext& c) {
+    std::int64_t disp = d.I(0);
+    P(out, d);
+    if (disp == 1 || disp == -1) {
+        out += '[';
+        Dec(out, disp);
+        out += "] ";
+    } else {
+        out += 'L';
+        T(out, d, c);
+        out += "  ";
+    }
+    for (int k = 1; k <= 3; ++k) {
+        Dec(out, d.I(k));
+        out += "  ";
+    }
+    NewLine(out);
+    out += kTab;
+    out += kTab;
+    Sci(out, d.R(4));
+    out += kTab;
+    Sci(out, d.R(5));
+    out += kTab;
+    Sci(out, d.R(6));
+    End(out);
+    return std::isfinite(d.R(4)) && std::isfinite(d.R(5)) && std::isfinite(d.R(6));
+}
+
+void TransformCall(std::string& out, const D& d, const ListingContext& c) {
+    if (d.I(0) < 0) {
+        out += ";***** Backward 16bit displacement to Call Address *******";
+        NewLine(out);
+    }
+    P(out, d);
+    T(out, d, c);
+    for (int k = 1; k <= 3; ++k) {
+        out += ' ';
+        Dec(out, d.I(k));
+    }
+    NewLine(out);
+    out.append(19, ' ');
+    for (int k = 4; k <= 8; k += 2) {
+        Deg(out, d.I(k));
+        out += " 0x";
+        Hex(out, d.I(k + 1), 2);
+        if (k < 8) out += ' ';
+    }
+    End(out);
+}
+
+void VectorJump(std::string& out, const D& d, const ListingContext& c) {
+    VectorAngles a = VectorToAngles(d.I(1) / kUnit, d.I(2) / kUnit, d.I(3) / kUnit);
+    P(out, d);
+    T(out, d, c);
+    std::size_t form = out.size();
+    out += " p  ";
+    std::size_t first = out.size();
+    FixedW(out, a.first, 10, 8);
+    std::size_t second = out.size() + 2;
+    out += "  ";
+    FixedW(out, a.second, 10, 8);
+    std::string_view texts(out);
+    auto vector = VectorJumpFromAngles(ParsedReal(texts.substr(first, second - 2 - first)),
+                                       ParsedReal(texts.substr(second)));
+    bool anglesReadBack = true;
+    for (int k = 0; k < 3; ++k) anglesReadBack = anglesReadBack && vector[static_cast<std::size_t>(k)] == static_cast<std::int16_t>(d.I(k + 1));
+    if (!anglesReadBack) {
+        // The vector as it stands.
+        out.resize(form);
+        out += " m ";
+        for (int k = 1; k <= 3; ++k) {
+            Dec(out, static_cast<std::int16_t>(d.I(k)));
+            out += ' ';
+        }
+    } else {
+        out += "  ";
+    }
+    // Six decimals of distance / 32767 always read back to the distance.
+    FixedW(out, d.I(4) / kUnit, 8, 6);
+    End(out);
+}
+
+}  // namespace quorvel::listing_format
