@@ -145,6 +145,11 @@ bool FileExists(const std::string& path) {
     return fs::is_regular_file(path, ec);
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
 bool DirectoryExists(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);

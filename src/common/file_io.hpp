@@ -90,6 +90,9 @@ private:
 };
 
 bool FileExists(const std::string& path);
+// Whether both paths name one existing file (through links or different
+// spellings too).
+bool SameFile(const std::string& a, const std::string& b);
 bool DirectoryExists(const std::string& path);
 bool CreateDirectoryIfMissing(const std::string& path);
 bool RemoveFile(const std::string& path);

@@ -137,6 +137,15 @@ bool AssembleSource(const std::string& sourcePath, UiPort& ui, AssemblyState& s)
     s.ui = &ui;
     s.decimalComma = decimalComma;
     ResetAssemblyState(s);
+    // A source named like a file the call writes would be replaced by it.
+    if (SameFile(sourcePath, files.log) || SameFile(sourcePath, files.preprocessed) ||
+        SameFile(sourcePath, files.output)) {
+        ++s.errorCount;
+        AppendLog(s, "Error - the source file " + sourcePath + " has the name of a file the assembler writes");
+        AppendLog(s, "Assembly Failed on 1st Pass  " + Count(s.errorCount) + " error(s)");
+        if (!SameFile(sourcePath, files.log)) WriteLog(files, s);
+        return false;
+    }
     // The log is emptied first, so a stale one never describes this call.
     if (!WriteFileAtomically(files.log, std::string())) return false;
 

@@ -302,6 +302,11 @@ namespace {
 // ends the save (status then says how).
 bool GoAheadWithSave(const ListingRequest& r, UiPort& ui, ListingStatus& status) {
     if (!FileExists(r.sourcePath)) return true;
+    // Overwriting the model with its own listing would lose the model.
+    if (SameFile(r.sourcePath, r.modelPath)) {
+        ui.ShowMessage(MessageKind::Error, kListingOverModelText + r.sourcePath, MessageButtons::Ok);
+        return false;
+    }
     int choice = ui.AskChoice(kFileExistsCaption, kFileExistsText, {kOverwriteButton, kUseExistingButton, kCancelButton});
     if (choice == 0) return true;
     if (choice == 1) {

@@ -52,6 +52,7 @@ inline constexpr const char* kOverwriteButton = "Overwrite Existing File";
 inline constexpr const char* kUseExistingButton = "Use Existing File unchanged";
 inline constexpr const char* kCancelButton = "Cancel action and select new option";
 
+inline constexpr const char* kListingOverModelText = "The listing cannot be written over the model it is made from: ";
 inline constexpr const char* kSavingSourceText = "Saving Source File";
 inline constexpr const char* kSourceSavedText = "New Source File Saved";
 inline constexpr const char* kUsingNewSourceText = "Using Newly Saved Source File";

@@ -128,6 +128,24 @@ TEST_F(Assemble, LargeOutputIsWrittenWholeOrNotAtAll) {
     EXPECT_FALSE(Exists(folder.File("plane.bgl.part~")));
 }
 
+// A source with the name of a file the call writes is refused and kept.
+TEST_F(Assemble, SourceNamedLikeAnOutputIsKept) {
+    for (const char* name : {"plane.bgl", "plane.ppf", "AsmErr.log"}) {
+        std::string text = Listing(ModelListing(kTwentyBytes));
+        std::string src = folder.Write(name, text);
+        AssemblyState state;
+        EXPECT_FALSE(AssembleSource(src, ui, state)) << name;
+        EXPECT_EQ(asmtest::ReadText(src), text) << name;
+        ASSERT_EQ(state.log.size(), 2u) << name;
+        EXPECT_EQ(state.log[0], "Error - the source file " + src + " has the name of a file the assembler writes");
+        EXPECT_EQ(state.log[1], "Assembly Failed on 1st Pass  1 error(s)");
+        if (std::string(name) != "AsmErr.log") {
+            EXPECT_EQ(Log(), state.log) << name;
+        }
+        std::filesystem::remove(src);
+    }
+}
+
 TEST_F(Assemble, PreprocessorErrorsFailTheAssembly) {
     std::string src = Source(ModelListing({"  Macro( \"absent.scm\" )", "  Return"}));
     EXPECT_FALSE(AssembleSource(src, ui));

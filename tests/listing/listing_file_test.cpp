@@ -149,6 +149,16 @@ TEST_F(SaveListing, ExistingFileAnswers) {
     }
 }
 
+TEST_F(SaveListing, TheModelItselfIsNeverTheListing) {
+    auto before = ReadWholeFile(modelPath);
+    ui.choiceAnswers = {0};  // "Overwrite Existing File", were it asked
+    auto st = WriteSourceListing(session, MakeListingRequest(session, modelPath, ListingMode::Standard), ui);
+    EXPECT_EQ(st.outcome, ListingStatus::Outcome::Failed);
+    EXPECT_EQ(ReadWholeFile(modelPath), before);
+    EXPECT_TRUE(ui.choiceTexts.empty());
+    EXPECT_EQ(ui.messages.back().text, std::string(kListingOverModelText) + modelPath);
+}
+
 TEST_F(SaveListing, FailedListingLeavesTheExistingFileAlone) {
     ASSERT_TRUE(WriteFileAtomically(sourcePath, std::string("old")));
     // The model changes on disk after the open: an unknown code in the main code.
