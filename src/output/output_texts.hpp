@@ -24,6 +24,8 @@ inline constexpr std::string_view kCouldNotOpenGraphics = "Could not Open Graphi
 inline constexpr std::string_view kGraphicsFileEmpty = "The Graphics File holds no code";
 inline constexpr std::string_view kCodeWithoutMarker =
     "The new code does not begin with Perspective - the .mdl File would not be recognised";
+inline constexpr std::string_view kBackupWouldBeTheModel =
+    "The backup would replace the model itself - rename the model from .bak first";
 inline constexpr std::string_view kInvalidGraphicsFile =
     "Invalid Graphics File - its length field does not match the code it holds";
 

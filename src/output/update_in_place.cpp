@@ -119,6 +119,10 @@ OutputOutcome UpdateModelInPlace(const ModelSession& s, const std::string& bglPa
         o.status = OutputStatus::Cancelled;
         return o;
     }
+    // A model named "*.bak" is its own backup path: the update would write
+    // over the backup it had just made.
+    if (answer == MessageAnswer::Yes && SameFile(backupPath, s.modelPath))
+        return Stop(ui, OutputStatus::Refused, std::string(kBackupWouldBeTheModel));
     // The backup is the model as it was before this update.
     if (answer == MessageAnswer::Yes && !WriteFileAtomically(backupPath, *model))
         return Stop(ui, OutputStatus::Failed, std::string(kErrorRenamingAsBackup));

@@ -174,6 +174,16 @@ TEST_F(UpdateInPlace, BackupHoldsTheModelAsItWasBeforeEachUpdate) {
     EXPECT_EQ(U32At(Read(session.modelPath), 4604), 300u);
 }
 
+TEST_F(UpdateInPlace, ModelNamedLikeItsBackupIsNotUpdatedWithABackup) {
+    auto original = testkit::BuildModel(2, testkit::CodeOfLength(100));
+    Prepare(original, testkit::BuildBglFile(testkit::CodeOfLength(200)), "plane.bak");
+    OutputOutcome r = Update(MessageAnswer::Yes);
+    EXPECT_EQ(r.status, OutputStatus::Refused);
+    EXPECT_EQ(ui.messages.back().text, kBackupWouldBeTheModel);
+    EXPECT_EQ(Read(session.modelPath), original);
+    EXPECT_EQ(Update(MessageAnswer::No).status, OutputStatus::Done);
+}
+
 TEST_F(UpdateInPlace, NoAndCancel) {
     auto original = testkit::BuildModel(3, testkit::CodeOfLength(100));
     Prepare(original, testkit::BuildBglFile(testkit::CodeOfLength(200)));
