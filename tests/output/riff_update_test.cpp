@@ -42,16 +42,20 @@ void ExpectSameChunksBesideCode(const std::vector<std::uint8_t>& before, const s
     EXPECT_EQ(U32At(after, 4) + 8u, after.size());
 }
 
+// Appends a four-letter tag, or a 32-bit little-endian value.
+void PushTag(std::vector<std::uint8_t>& f, const char* tag) {
+    for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(tag[i]));
+}
+void PushU32(std::vector<std::uint8_t>& f, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
 // A RIFF model whose code chunk sits inside a LIST form, after the
 // information chunk the identification looks for.
 std::vector<std::uint8_t> NestedRiffModel(const std::vector<std::uint8_t>& code) {
     std::vector<std::uint8_t> f;
-    auto text = [&](const char* s) {
-        for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(s[i]));
-    };
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
+    auto text = [&](const char* t) { PushTag(f, t); };
+    auto u32 = [&](std::uint32_t v) { PushU32(f, v); };
     text("RIFF"), u32(0), text("MDL8");
     text("MDLH"), u32(44), f.resize(f.size() + 44, 0);
     text("NAME"), u32(32), f.resize(f.size() + 32, 'n');
@@ -176,17 +180,11 @@ TEST(RiffWalk, RejectsMalformedFiles) {
 TEST(ReplaceRiffChunkData, ContainersOfOddSizeStayWalkable) {
     auto build = [](std::uint32_t innerSize) {
         std::vector<std::uint8_t> f;
-        auto text = [&](const char* t) {
-            for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(t[i]));
-        };
-        auto u32 = [&](std::uint32_t v) {
-            for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-        };
-        text("RIFF"), u32(0), text("MDL8");
-        text("LIST"), u32(4 + 8 + innerSize), text("FORM");
-        text("DATA"), u32(innerSize), f.insert(f.end(), innerSize, 0xAB);
+        PushTag(f, "RIFF"), PushU32(f, 0), PushTag(f, "MDL8");
+        PushTag(f, "LIST"), PushU32(f, 4 + 8 + innerSize), PushTag(f, "FORM");
+        PushTag(f, "DATA"), PushU32(f, innerSize), f.insert(f.end(), innerSize, 0xAB);
         if (f.size() & 1u) f.push_back(0xEE);  // the LIST's pad, which is the inner chunk's as well
-        text("TAIL"), u32(3), f.insert(f.end(), {1, 2, 3}), f.push_back(0);
+        PushTag(f, "TAIL"), PushU32(f, 3), f.insert(f.end(), {1, 2, 3}), f.push_back(0);
         std::uint32_t outer = static_cast<std::uint32_t>(f.size() - 8);
         for (int i = 0; i < 4; ++i) f[4 + i] = static_cast<std::uint8_t>(outer >> (8 * i));
         return f;
