@@ -92,19 +92,26 @@ inline void WriteRawAfterText(std::string& out, std::size_t textStart, const D& 
     WriteRawWords(out, d.bytes);
 }
 
-inline void Label32(std::string& out, const D& d, const ListingContext& c) {
-    // Jump32, VarBase, Call32, VarBaseOverride.
+// A 32-bit first field: "[1]" or "[-1]" (the word next to it, never a
+// label), otherwise the target's label. True for the bracket form.
+inline bool AdjacentOrLabel(std::string& out, const D& d, const ListingContext& c) {
     std::int64_t disp = d.I(0);
-    P(out, d);
     if (disp == 1 || disp == -1) {
         out += '[';
         Dec(out, disp);
-        out += "] )";
-    } else {
-        out += 'L';
-        T(out, d, c);
-        out += " )";
+        out += ']';
+        return true;
     }
+    out += 'L';
+    T(out, d, c);
+    return false;
+}
+
+inline void Label32(std::string& out, const D& d, const ListingContext& c) {
+    // Jump32, VarBase, Call32, VarBaseOverride.
+    P(out, d);
+    AdjacentOrLabel(out, d, c);
+    out += " )";
     NewLine(out);
 }
 

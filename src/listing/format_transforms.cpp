@@ -180,14 +180,7 @@ void Interpolate(std::string& out, const D& d, const ListingContext& c) {
     std::int64_t disp = d.I(0);
     if (disp == 0) return WriteZeroInterpolate(out, d);
     P(out, d);
-    if (disp == 1 || disp == -1) {
-        out += '[';
-        Dec(out, disp);
-        out += ']';
-    } else {
-        out += 'L';
-        T(out, d, c);
-    }
+    AdjacentOrLabel(out, d, c);
     out += " 0x";
     Hex(out, d.I(1), 2);
     out += ' ';
@@ -202,17 +195,9 @@ void Interpolate(std::string& out, const D& d, const ListingContext& c) {
 
 // False when a real is not finite (no text reads back as one).
 bool Animate(std::string& out, const D& d, const ListingContext& c) {
-    std::int64_t disp = d.I(0);
     P(out, d);
-    if (disp == 1 || disp == -1) {
-        out += '[';
-        Dec(out, disp);
-        out += "] ";
-    } else {
-        out += 'L';
-        T(out, d, c);
-        out += "  ";
-    }
+    bool adjacent = AdjacentOrLabel(out, d, c);
+    out += adjacent ? " " : "  ";
     for (int k = 1; k <= 3; ++k) {
         Dec(out, d.I(k));
         out += "  ";
