@@ -9,7 +9,7 @@
 
 #include "common/ui_port.hpp"
 #include "large_model.hpp"
-#include "library/travik.hpp"
+#include "library/checker/travik.hpp"
 #include "model_builder.hpp"
 
 namespace {

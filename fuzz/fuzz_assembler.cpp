@@ -12,7 +12,7 @@
 
 #include "common/platform.hpp"
 #include "common/ui_port.hpp"
-#include "library/driver.hpp"
+#include "library/assembler/driver.hpp"
 
 namespace {
 

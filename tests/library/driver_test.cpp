@@ -9,7 +9,7 @@
 #include "asm_test_support.hpp"
 #include "common/platform.hpp"
 #include "common/ui_port.hpp"
-#include "library/driver.hpp"
+#include "library/assembler/driver.hpp"
 
 namespace quorvel::library {
 namespace {

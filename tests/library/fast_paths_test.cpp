@@ -14,9 +14,9 @@
 
 #include "asm_test_support.hpp"
 #include "common/file_io.hpp"
-#include "library/SbmPreProc.hpp"
-#include "library/text_scan.hpp"
-#include "library/tokenizer.hpp"
+#include "library/assembler/SbmPreProc.hpp"
+#include "library/assembler/text_scan.hpp"
+#include "library/assembler/tokenizer.hpp"
 
 namespace quorvel::library {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "common/ui_port.hpp"
-#include "library/label_table.hpp"
-#include "library/statement_table.hpp"
-#include "library/tokenizer.hpp"
+#include "library/assembler/label_table.hpp"
+#include "library/assembler/statement_table.hpp"
+#include "library/assembler/tokenizer.hpp"
 #include "model/instruction_set.hpp"
 #include "pass_fixture.hpp"
 

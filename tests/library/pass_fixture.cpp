@@ -1,8 +1,8 @@
 #include "pass_fixture.hpp"
 
-#include "library/Bgl1stPass.hpp"
-#include "library/Bgl2ndPass.hpp"
-#include "library/tokenizer.hpp"
+#include "library/assembler/Bgl1stPass.hpp"
+#include "library/assembler/Bgl2ndPass.hpp"
+#include "library/assembler/tokenizer.hpp"
 
 namespace quorvel::library::test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/ui_port.hpp"
-#include "library/assembly_state.hpp"
+#include "library/assembler/assembly_state.hpp"
 
 namespace quorvel::library::test {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "asm_test_support.hpp"
-#include "library/SbmPreProc.hpp"
+#include "library/assembler/SbmPreProc.hpp"
 
 namespace quorvel::library {
 namespace {

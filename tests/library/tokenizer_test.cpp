@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "library/driver.hpp"
-#include "library/tokenizer.hpp"
+#include "library/assembler/driver.hpp"
+#include "library/assembler/tokenizer.hpp"
 
 namespace quorvel::library {
 namespace {

@@ -11,7 +11,7 @@
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "common/ui_port.hpp"
-#include "library/travik.hpp"
+#include "library/checker/travik.hpp"
 #include "model_builder.hpp"
 
 #ifndef _WIN32

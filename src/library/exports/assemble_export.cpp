@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/ui_port.hpp"
-#include "library/driver.hpp"
-#include "library/tolvane_api.h"
+#include "library/assembler/driver.hpp"
+#include "library/exports/tolvane_api.h"
 
 extern "C" {
 

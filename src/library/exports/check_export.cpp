@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/ui_port.hpp"
-#include "library/tolvane_api.h"
-#include "library/travik.hpp"
+#include "library/exports/tolvane_api.h"
+#include "library/checker/travik.hpp"
 
 extern "C" {
 

@@ -1,0 +1,16 @@
+// First pass: sizes every statement and fills the label table.
+#pragma once
+
+#include <string>
+
+#include "library/assembler/assembly_state.hpp"
+
+namespace quorvel::library {
+
+// Processes one statement of the preprocessed file (the line is already in
+// state.currentLine / statementRest). Advances state.locationCounter by the
+// statement's size. Non-zero when accepted (9 label, 1 comment, 2
+// instruction); 0 when rejected, with state.errorCode set.
+int FirstPassStatement(AssemblyState& state, char firstChar, const std::string& keyword);
+
+}  // namespace quorvel::library

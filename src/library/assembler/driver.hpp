@@ -1,0 +1,34 @@
+// The assembler's driver: one call assembles one source listing into a .bgl
+// file beside it, reporting every error in AsmErr.log.
+#pragma once
+
+#include <string>
+
+#include "common/ui_port.hpp"
+#include "library/assembler/assembly_state.hpp"
+
+namespace quorvel::library {
+
+// The files of one call, all in the source's folder.
+struct AssemblyFiles {
+    std::string folder;  // ends in the separator
+    std::string base;    // name up to and including its first ".", or empty
+    std::string log;     // folder + "AsmErr.log"
+    std::string preprocessed;  // folder + base + "ppf"
+    std::string output;        // folder + base + "bgl"
+};
+
+AssemblyFiles FilesForSource(const std::string& sourcePath);
+
+// True when the process formats 1.0 with a decimal comma.
+bool SystemUsesDecimalComma();
+
+// Assembles the source. True only when the whole source assembled without
+// error and the .bgl was written completely. A missing source touches no
+// file. `ui` shows the one box the first pass may raise.
+bool AssembleSource(const std::string& sourcePath, UiPort& ui);
+
+// The same, leaving the state of the call for inspection (tests, the CLI).
+bool AssembleSource(const std::string& sourcePath, UiPort& ui, AssemblyState& state);
+
+}  // namespace quorvel::library

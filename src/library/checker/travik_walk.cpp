@@ -1,0 +1,224 @@
+#include "library/checker/travik_walk.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "common/text_format.hpp"
+#include "model/instruction_set.hpp"
+
+namespace quorvel::travik {
+
+namespace {
+
+constexpr std::uint16_t kMarker = 0x0076;
+constexpr std::uint16_t kEndWord = 0x0000;
+constexpr std::uint16_t kJump = 0x000D;
+constexpr std::uint16_t kReturn = 0x0022;
+constexpr std::uint16_t kTranslationTable = 0x0001;
+constexpr std::uint16_t kRotationTable = 0x0003;
+constexpr std::uint16_t kCallLibObj = 0x0063;
+constexpr std::uint16_t kLoadBitMap = 0x0043;
+constexpr std::uint16_t kTextNotice = 0x6854;  // "Th" of a converter's notice
+constexpr std::int64_t kUnknownRunBeyondEnd = 50;
+constexpr std::size_t kNoticeBuffer = 129;
+
+struct LayoutRow {
+    int state;
+    std::int64_t start;
+    std::int64_t lengthField;
+    std::string_view logName;
+};
+
+// Tested in this order; the first marker found decides.
+constexpr LayoutRow kLayouts[] = {
+    {kStateAafConv98, 4612, 4604, "File is in aafConv98 "},
+    {kStateAnimator, 4268, 4260, "File is in A/c Anim v1.1 "},
+    {kStateFs98, 2612, 2584, "File is in Ms FS98 "},
+};
+
+class Walker {
+public:
+    Walker(Bytes file, WalkResult& r) : file_(file), r_(r) {}
+
+    void Run() {
+        e_ = r_.layout.codeStart;
+        for (;;) {
+            auto w = ReadU16(file_, e_);
+            if (!w) {
+                Log(Format("%04x   *** End of file reached before an end word ***", {e_}));
+                r_.end = WalkEnd::EndOfFile;
+                return;
+            }
+            if (!Step(*w)) return;
+        }
+    }
+
+private:
+    void Log(std::string line) { r_.lines.push_back(std::move(line)); }
+
+    // One step at e_; false when the walk stops.
+    bool Step(std::uint16_t w) {
+        if (w == kJump) return StepJump();
+        bool stepped = StepOther(w);
+        afterJump_ = false;
+        return stepped;
+    }
+
+    bool StepJump() {
+        auto d = ReadI16(file_, e_ + 2);
+        if (!d) {
+            Log(Format("%04x   *** End of file reached before an end word ***", {e_}));
+            r_.end = WalkEnd::EndOfFile;
+            return false;
+        }
+        jumpSkip_ = *d > 0 ? *d - 4 : *d;
+        afterJump_ = true;
+        e_ += *InstructionLength(kJump, file_.subspan(static_cast<std::size_t>(e_)));
+        return true;
+    }
+
+    // A skip that moves the walk forward; before the first Jump, or after a
+    // Jump to itself or backwards, there is none.
+    std::optional<std::int64_t> UsableSkip() const {
+        if (!jumpSkip_ || *jumpSkip_ <= 0) return std::nullopt;
+        return *jumpSkip_;
+    }
+
+    bool StepOther(std::uint16_t w) {
+        if (w == kEndWord) return EndWord(w);
+        if (w == kTranslationTable || w == kRotationTable) {
+            auto skip = UsableSkip();
+            if (!skip) return Unknown(w);
+            e_ += *skip;
+            return true;
+        }
+        if (w == kTextNotice) return TextNotice(w);
+        if (IsCheckerCode(w)) {
+            auto len = InstructionLength(w, file_.subspan(static_cast<std::size_t>(e_)));
+            // No length: a count field cut off by the end of the file, or a
+            // LoadBitMap whose length cannot move the walk forward.
+            if (!len) return Unknown(w);
+            if (w == kCallLibObj) Log("***** Uses CallObjLib ~~~~~");
+            if (w == kLoadBitMap && !r_.bitmapRemarkLogged) {
+                Log("***** Uses FS2000 *.bmp texture files ~~~~~");
+                Log("");
+                r_.bitmapRemarkLogged = true;
+            }
+            e_ += *len;
+            return true;
+        }
+        return Unknown(w);
+    }
+
+    bool Unknown(std::uint16_t w) {
+        Log(Format("%04x   [%02x] *** Command Not Recognised as valid MDL code ***", {e_, w}));
+        e_ += 2;
+        if (e_ > r_.expectedEnd + kUnknownRunBeyondEnd) {
+            r_.end = WalkEnd::PastExpectedEnd;
+            return false;
+        }
+        return true;
+    }
+
+    bool EndWord(std::uint16_t w) {
+        if (e_ == r_.expectedEnd) {
+            Log("BGL terminated correctly as follows:");
+            Log(Format("%04x   [%02x] ~EOF", {e_, w}));
+            r_.end = WalkEnd::TerminatedCorrectly;
+            r_.endWordOffset = e_;
+            return false;
+        }
+        if (afterJump_) {
+            if (auto skip = UsableSkip()) {
+                e_ += *skip;  // the data jumped over is skipped
+                return true;
+            }
+        }
+        auto before = ReadU16(file_, e_ - 2);
+        if (before && (*before == kReturn || *before == kTranslationTable)) {
+            r_.shortfall = r_.expectedEnd - e_;
+            r_.endWordOffset = e_;
+            Log("BGL terminated incorrectly as follows:");
+            Log(Format("%04x   [%02x] Early ~EOF", {e_, w}));
+            Log(Format("Should continue another %d bytes", {r_.shortfall}));
+            r_.correctLengthOffered = true;
+            Log("");
+            Log(Format("To correct file size bytes to 0x0%x", {CorrectedLength(r_.length, r_)}));
+            Log("Click on the button below . . . . .");
+            r_.end = WalkEnd::EarlyEnd;
+            return false;
+        }
+        Log(Format("%04x   [%02x] *** Invalid Terminal code ***", {e_, w}));
+        if (!r_.firstTerminatorOffered) {
+            r_.firstTerminatorLength = static_cast<std::int32_t>(e_ - r_.layout.codeStart);
+            r_.firstTerminatorOffered = true;
+        }
+        e_ += 2;
+        return true;
+    }
+
+    // A converter's text notice, jumped over by the Jump just before it.
+    bool TextNotice(std::uint16_t w) {
+        auto u = ReadU16(file_, e_ - 2);
+        // The Jump's target must lie ahead of the notice's first word.
+        if (!u || *u <= 4) return Unknown(w);
+        // The text up to its first zero byte, cut to the notice buffer and
+        // to the end of the file.
+        std::string text;
+        std::int64_t available = static_cast<std::int64_t>(file_.size()) - e_;
+        std::int64_t count = std::min<std::int64_t>({*u - 4, available, static_cast<std::int64_t>(kNoticeBuffer)});
+        for (std::int64_t i = 0; i < count; ++i) {
+            auto c = file_[static_cast<std::size_t>(e_ + i)];
+            if (c == 0) break;
+            text.push_back(static_cast<char>(c));
+        }
+        Log(Format("%04x   BGL2MDL Copyright message as follows: ", {e_}) + "\"" + text + "\"");
+        Log("");
+        e_ = e_ - 4 + *u;
+        return true;
+    }
+
+    Bytes file_;
+    WalkResult& r_;
+    std::int64_t e_ = 0;
+    bool afterJump_ = false;
+    std::optional<std::int64_t> jumpSkip_;
+};
+
+}  // namespace
+
+CheckerLayout FindCheckerLayout(Bytes file) {
+    for (const auto& row : kLayouts) {
+        if (ReadU16(file, row.start) == kMarker)
+            return {row.state, true, row.start, row.lengthField, row.logName};
+    }
+    const auto& fallback = kLayouts[2];
+    return {fallback.state, false, fallback.start, fallback.lengthField, fallback.logName};
+}
+
+std::int64_t CorrectedLength(std::int64_t storedLength, const WalkResult& walk) {
+    return storedLength - walk.shortfall;
+}
+
+WalkResult WalkModel(Bytes file) {
+    WalkResult r;
+    r.layout = FindCheckerLayout(file);
+    // Without a marker the state 1 field is shown as the file holds it
+    // (0 when the file is too short to hold it).
+    r.length = ReadI32(file, r.layout.lengthFieldOffset).value_or(0);
+    r.expectedEnd = r.layout.codeStart + r.length;
+    r.lines.push_back(std::string(r.layout.logName) +
+                      Format("format with BGL starting at %06x", {r.layout.codeStart}));
+    r.lines.push_back(Format("BGL Data has a length of 0x0%x bytes so should continue to %06x",
+                             {r.length, r.expectedEnd}));
+    r.lines.push_back("");
+    if (!r.layout.markerFound) {
+        r.lines.push_back("*** No BGL start marker found: the code was not checked ***");
+        r.end = WalkEnd::NotWalked;
+        return r;
+    }
+    Walker(file, r).Run();
+    return r;
+}
+
+}  // namespace quorvel::travik
