@@ -12,9 +12,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::int32_t kTargetWarningCount = 4094;
-constexpr const char* kTooManyTargets = "Too Many Calls/Jumps";
-
 void ShowError(UiPort& ui, const std::string& text) { ui.ShowMessage(MessageKind::Error, text, MessageButtons::Ok); }
 
 std::string AtOffset(std::string text, std::int64_t offset) {
@@ -28,8 +25,6 @@ std::string UnidentifiedCode(std::uint16_t w, std::int64_t s, const char* which)
     AppendHexUpper(text, w, 2);
     return AtOffset(std::move(text), s) + which;
 }
-
-bool IsSeparatorOrBlank(std::uint8_t c) { return c <= 32; }
 
 // Everything the scan fills, back to the state of a model with no code.
 void ResetScanResults(ModelSession& s) {
@@ -83,8 +78,8 @@ private:
     bool AddPart(const PartRecord& p);
     bool AddTexture(std::vector<std::string>& list, const std::string& name);
     bool BitmapName(std::int64_t at);
-    bool LoadBitMapName(std::int64_t at);
-    bool TextureListNames(std::int64_t at);
+    bool LoadBitMapName(std::int64_t at, std::uint32_t length);
+    bool TextureListNames(std::int64_t at, std::uint32_t length);
 
     std::uint16_t U16(std::int64_t at) const { return PeekU16(file_.data() + at); }
     std::int16_t I16(std::int64_t at) const { return PeekI16(file_.data() + at); }
@@ -204,7 +199,7 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
 
 // Targets, scale, parts and textures of one known instruction whose bytes
 // all lie inside the file.
-bool Scanner::Instruction(std::uint16_t w, std::int64_t at, std::uint32_t, std::int64_t& next) {
+bool Scanner::Instruction(std::uint16_t w, std::int64_t at, std::uint32_t length, std::int64_t& next) {
     auto d16 = [&] { return at + I16(at + 2); };
     auto d32 = [&] { return at + I32(at + 2); };
     switch (w) {
@@ -243,8 +238,8 @@ bool Scanner::Instruction(std::uint16_t w, std::int64_t at, std::uint32_t, std::
         case 0xB9: return DrawTriListPart(at);
         case 0xB5: return VertexList(at);
         case 0x18: return BitmapName(at);
-        case 0x43: return LoadBitMapName(at);
-        case 0xB7: return TextureListNames(at);
+        case 0x43: return LoadBitMapName(at, length);
+        case 0xB7: return TextureListNames(at, length);
         default: return true;
     }
 }
@@ -352,114 +347,20 @@ bool Scanner::AddTexture(std::vector<std::string>& list, const std::string& name
 }
 
 bool Scanner::BitmapName(std::int64_t at) {
-    const std::uint8_t* p = file_.data() + at + 10;
-    std::size_t b = 0, e = 8;
-    while (b < e && IsSeparatorOrBlank(p[b])) ++b;
-    while (e > b && IsSeparatorOrBlank(p[e - 1])) --e;
-    std::string name(reinterpret_cast<const char*>(p + b), e - b);
-    // The extension as it stands, up to a zero byte (no zero bytes in names).
-    for (std::size_t i = 8; i < 12 && p[i] != 0; ++i) name += static_cast<char>(p[i]);
-    for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return AddTexture(s_.standardTextures, name);
+    return AddTexture(s_.standardTextures, BitmapTextureName(file_.subspan(static_cast<std::size_t>(at), 24)));
 }
 
-bool Scanner::LoadBitMapName(std::int64_t at) {
-    const std::int32_t k = I16(at + 2) / 2 - 6;
-    std::string name;
-    for (std::int32_t i = 0; i < 2 * k; ++i) {
-        std::uint8_t c = file_[static_cast<std::size_t>(at + 12 + i)];
-        if (c != 0) name += static_cast<char>(c);
-    }
-    return AddTexture(s_.bitmapTextures, name);
+bool Scanner::LoadBitMapName(std::int64_t at, std::uint32_t length) {
+    return AddTexture(s_.bitmapTextures, LoadBitMapTextureName(file_.subspan(static_cast<std::size_t>(at), length)));
 }
 
-bool Scanner::TextureListNames(std::int64_t at) {
-    const std::int16_t n = I16(at + 2);
-    for (std::int32_t k = 0; k < n; ++k) {
-        const std::uint8_t* entry = file_.data() + at + 8 + 80 * static_cast<std::int64_t>(k);
-        std::string name;
-        // Two bytes at a time, up to the first pair that ends in a zero byte,
-        // and never past the entry.
-        for (int i = 16; i + 1 < 80; i += 2) {
-            if (entry[i] != 0) name += static_cast<char>(entry[i]);
-            if (entry[i + 1] == 0) break;
-            name += static_cast<char>(entry[i + 1]);
-        }
+bool Scanner::TextureListNames(std::int64_t at, std::uint32_t length) {
+    for (const auto& name : TextureListTextureNames(file_.subspan(static_cast<std::size_t>(at), length)))
         if (!AddTexture(s_.bitmapTextures, name)) return false;
-    }
     return true;
 }
 
 }  // namespace
-
-bool InsertTextureName(std::vector<std::string>& list, const std::string& name) {
-    if (list.empty()) return false;
-    if (static_cast<std::int32_t>(list.size()) - 1 >= kMaxTextureNames) return false;
-    auto lessNoCase = [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-        });
-    };
-    // After the heading and after any name that sorts the same.
-    auto pos = std::upper_bound(list.begin() + 1, list.end(), name, lessNoCase);
-    list.insert(pos, name);
-    return true;
-}
-
-bool AddLabelTarget(ModelSession& s, std::int32_t x, UiPort& ui) {
-    auto& t = s.targetOffsets;
-    if (t.size() != static_cast<std::size_t>(kMaxTargets) + 1) t.resize(static_cast<std::size_t>(kMaxTargets) + 1, 0);
-    s.targetCount = std::clamp(s.targetCount, 1, kMaxTargets);
-    bool full = false;
-    if (x > t[static_cast<std::size_t>(s.targetCount)]) {
-        if (s.targetCount >= kMaxTargets) {
-            full = true;
-        } else {
-            s.targetCount += 1;
-            t[static_cast<std::size_t>(s.targetCount)] = x;
-        }
-    } else {
-        for (std::int32_t i = s.targetCount; i >= 1; --i) {
-            const std::int32_t here = t[static_cast<std::size_t>(i)];
-            if (here == x) break;
-            if (here < x) {
-                if (s.targetCount >= kMaxTargets) {
-                    full = true;
-                    break;
-                }
-                t.insert(t.begin() + i + 1, x);
-                t.pop_back();
-                s.targetCount += 1;
-                break;
-            }
-        }
-    }
-    if (full || s.targetCount >= kTargetWarningCount) ShowError(ui, kTooManyTargets);
-    return !full;
-}
-
-void PruneLabelTargets(ModelSession& s) {
-    s.callsBeforePrune = s.targetCount;
-    auto& t = s.targetOffsets;
-    const auto& c = s.commandOffsets;
-    const std::int32_t last = s.commandCount - 1;
-    if (last < 1 || s.targetCount < 2 || c.size() <= static_cast<std::size_t>(last) ||
-        t.size() <= static_cast<std::size_t>(s.targetCount))
-        return;
-    std::int32_t i = 1, j = 1;
-    for (;;) {
-        while (j < last && c[static_cast<std::size_t>(j)] < t[static_cast<std::size_t>(i)]) ++j;
-        if (c[static_cast<std::size_t>(j)] == t[static_cast<std::size_t>(i)]) {
-            ++i;
-            ++j;
-        } else if (j < last) {
-            t.erase(t.begin() + i);
-            t.push_back(0);
-            s.targetCount -= 1;
-        }
-        if (i >= s.targetCount || j >= last) break;
-    }
-}
 
 ScaleFigures ScaleFromExponent(std::int16_t e) {
     std::int32_t perMetre;
