@@ -284,15 +284,6 @@ std::uint32_t DataTableRowsLength(DataTableKind kind, std::uint32_t rows) {
     }
 }
 
-int DataTableKeywordEntry(DataTableKind kind) {
-    switch (kind) {
-        case DataTableKind::Interpolation: return 0;
-        case DataTableKind::Translation: return 1;
-        case DataTableKind::Rotation: return 3;
-        default: return -1;
-    }
-}
-
 std::string_view LightTypeText(std::uint16_t type) {
     switch (type) {
         case 0: return "Beacon ";

@@ -125,9 +125,6 @@ std::optional<std::uint32_t> DataTableLength(DataTableKind kind, std::span<const
 // Translation case aside); 0 for the other kinds.
 std::uint32_t DataTableRowsLength(DataTableKind kind, std::uint32_t rows);
 
-// Keyword table entry that names a data table kind (0, 1 or 3); -1 for none.
-int DataTableKeywordEntry(DataTableKind kind);
-
 // Light types named in a Light comment; "Unidentified type" otherwise.
 std::string_view LightTypeText(std::uint16_t type);
 
