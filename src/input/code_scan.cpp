@@ -64,20 +64,21 @@ public:
 
 private:
     bool Step(std::int64_t at, std::int64_t& next);
-    bool Instruction(std::uint16_t w, std::int64_t at, std::uint32_t length, std::int64_t& next);
+    bool Instruction(const InstructionInfo& row, std::int64_t at, std::uint32_t length, std::int64_t& next);
+    bool DisplacementTargets(const InstructionInfo& row, std::int64_t at);
     bool Target(std::int64_t x) { return AddLabelTarget(s_, static_cast<std::int32_t>(x), ui_); }
     bool Fail(const std::string& text) {
         ShowError(ui_, text);
         return false;
     }
 
-    bool PointsPart(std::int64_t at, std::uint32_t entrySize, bool nearEndRules);
+    bool PointsPart(const InstructionInfo& row, std::int64_t at, bool nearEndRules);
     bool DrawTriListPart(std::int64_t at);
-    bool VertexList(std::int64_t at);
+    bool VertexList(const InstructionInfo& row, std::int64_t at);
     bool ModelExtents(std::int32_t x, std::int32_t y, std::int32_t z, std::int64_t at);
     bool AddPart(const PartRecord& p);
     bool AddTexture(std::vector<std::string>& list, const std::string& name);
-    bool BitmapName(std::int64_t at);
+    bool BitmapName(std::int64_t at, std::uint32_t length);
     bool LoadBitMapName(std::int64_t at, std::uint32_t length);
     bool TextureListNames(std::int64_t at, std::uint32_t length);
 
@@ -170,7 +171,7 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
                     }
                 }
             } else if (s_.mdlFormat == kLayoutRiff && afterJump) {
-                next = at + 10;
+                next = at + kLayout11InterpolateLength;
             } else {
                 next = at + 2;
             }
@@ -180,68 +181,81 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
 
     // The scan walks the entry code and the main code in one sweep, so it
     // knows every code of either walk.
-    if (!IsWalkedCode(w, false) && !IsWalkedCode(w, true)) {
+    const InstructionInfo* row = FindInstruction(w);
+    if (!row || !(row->walks & (WalkMain | WalkEntry))) {
         if (lastWord) next = at + 2;
         else if (afterJump) next = jumpTarget_;
         else return Fail(UnidentifiedCode(w, at, " (3)"));
         return true;
     }
 
-    auto length = InstructionLength(w, file_.subspan(static_cast<std::size_t>(at)));
+    auto length = InstructionLength(*row, file_.subspan(static_cast<std::size_t>(at)));
     if (!length) {
         if (HasBytes(file_, at, 4)) return Fail(AtOffset("Invalid instruction length", at));
         return Fail(AtOffset("Code runs outside the .mdl File", at));
     }
     if (!HasBytes(file_, at, *length)) return Fail(AtOffset("Code runs outside the .mdl File", at));
     next = at + *length;
-    return Instruction(w, at, *length, next);
+    return Instruction(*row, at, *length, next);
 }
 
 // Targets, scale, parts and textures of one known instruction whose bytes
 // all lie inside the file.
-bool Scanner::Instruction(std::uint16_t w, std::int64_t at, std::uint32_t length, std::int64_t& next) {
+bool Scanner::Instruction(const InstructionInfo& row, std::int64_t at, std::uint32_t length, std::int64_t& next) {
     auto d16 = [&] { return at + I16(at + 2); };
-    auto d32 = [&] { return at + I32(at + 2); };
-    switch (w) {
+    switch (row.code) {
         case 0x0D: {
+            // A Jump's target counts only inside the block; the words after
+            // the Jump may be data it jumps over.
             std::int64_t target = d16();
             if (target > s_.bglOffset && !Target(target)) return false;
             afterJump_ = true;
             jumpTarget_ = target;
             return true;
         }
-        case 0x23: case 0x24: case 0x33: case 0x25: case 0x39: case 0x5F: case 0x3A: case 0x4A: case 0x41:
-        case 0x46:
-        // CrashStart's label is printed in the listing, so it must be a target.
-        case 0x96:
-            return Target(d16());
+        // Interpolate's table is not a target: the listing names it by its
+        // displacement.
+        case 0x9E: return true;
+        case 0x9F: case 0xAD: {
+            // 1 and -1 are written "[1]" and "[-1]", never as a label.
+            std::int32_t d = I32(at + 2);
+            if (d == 1 || d == -1) return true;
+            break;
+        }
         case 0x34:
             if (!pbhCallMet_) s_.scaleExponent = I16(at + 8);
-            return Target(d16());
+            break;
         case 0x3B:
             if (!pbhCallMet_) {
                 pbhCallMet_ = true;
                 s_.firstPbhCallTarget = static_cast<std::int32_t>(d16());
             }
-            return Target(d16());
+            break;
+        // CrashOctTree's length field is also the displacement to what
+        // follows it.
         case 0xB0:
             next = d16();
             return Target(next);
-        case 0x88: case 0x89: case 0x8A: case 0xB3:
-            return Target(d32());
-        case 0x9F: case 0xAD: {
-            std::int32_t d = I32(at + 2);
-            return d == 1 || d == -1 || Target(d32());
-        }
-        case 0x1A: return PointsPart(at, 6, true);
-        case 0x29: return PointsPart(at, 12, false);
+        case 0x1A: return PointsPart(row, at, true);
+        case 0x29: return PointsPart(row, at, false);
         case 0xB9: return DrawTriListPart(at);
-        case 0xB5: return VertexList(at);
-        case 0x18: return BitmapName(at);
+        case 0xB5: return VertexList(row, at);
+        case 0x18: return BitmapName(at, length);
         case 0x43: return LoadBitMapName(at, length);
         case 0xB7: return TextureListNames(at, length);
-        default: return true;
+        default: break;
     }
+    return DisplacementTargets(row, at);
+}
+
+// Every displacement field the table marks names a target (CrashStart's
+// too: the listing prints it as a label).
+bool Scanner::DisplacementTargets(const InstructionInfo& row, std::int64_t at) {
+    for (const OperandField& f : row.Fields()) {
+        if (f.type == FieldType::Disp16 && !Target(at + I16(at + f.offset))) return false;
+        if (f.type == FieldType::Disp32 && !Target(at + I32(at + f.offset))) return false;
+    }
+    return true;
 }
 
 void UpdatePartExtents(PartRecord& p, bool first, std::int32_t x, std::int32_t y, std::int32_t z) {
@@ -277,7 +291,7 @@ bool Scanner::AddPart(const PartRecord& p) {
 
 // Points and VecPoints. Points lists close to the end of the block are
 // walked but not made parts, and their last points are left out.
-bool Scanner::PointsPart(std::int64_t at, std::uint32_t entrySize, bool nearEndRules) {
+bool Scanner::PointsPart(const InstructionInfo& row, std::int64_t at, bool nearEndRules) {
     if (!Target(at)) return false;
     const std::uint16_t n = U16(at + 4);
     const bool startsEarly = !nearEndRules || at < end_ - 500;
@@ -286,13 +300,13 @@ bool Scanner::PointsPart(std::int64_t at, std::uint32_t entrySize, bool nearEndR
     p.pointCount = n;
     if (startsEarly) s_.maxPartPoints = std::max(s_.maxPartPoints, p.pointCount);
     for (std::uint32_t k = 0; k < n; ++k) {
-        std::int64_t e = at + 6 + static_cast<std::int64_t>(entrySize) * k;
+        std::int64_t e = at + row.baseLength + static_cast<std::int64_t>(row.itemSize) * k;
         if (nearEndRules && e >= end_ - 490) break;
         std::int32_t x = I16(e), y = I16(e + 2), z = I16(e + 4);
         if (!ModelExtents(x, y, z, at)) return false;
         UpdatePartExtents(p, k == 0, x, y, z);
     }
-    const bool endsEarly = !nearEndRules || at + 6 + 6 * static_cast<std::int64_t>(n) < end_ - 12;
+    const bool endsEarly = !nearEndRules || at + row.baseLength + row.itemSize * static_cast<std::int64_t>(n) < end_ - 12;
     if (startsEarly && endsEarly) return AddPart(p);
     return true;
 }
@@ -317,13 +331,13 @@ bool Scanner::DrawTriListPart(std::int64_t at) {
     return AddPart(p);
 }
 
-bool Scanner::VertexList(std::int64_t at) {
+bool Scanner::VertexList(const InstructionInfo& row, std::int64_t at) {
     const std::int16_t n = I16(at + 2);
     if (n < 1) return true;
     if (n > kMaxVertices) return Fail(AtOffset("Too Many Vertices (more than 21,001) in the VertexList", at));
     if (vertices_.size() < static_cast<std::size_t>(n)) vertices_.resize(static_cast<std::size_t>(n));
     for (std::int32_t k = 0; k < n; ++k) {
-        std::int64_t e = at + 8 + 32 * static_cast<std::int64_t>(k);
+        std::int64_t e = at + row.baseLength + row.itemSize * static_cast<std::int64_t>(k);
         std::array<std::int32_t, 3> xyz{};
         for (int c = 0; c < 3; ++c) {
             // Nearest integer, halves to even (the default rounding mode).
@@ -346,8 +360,8 @@ bool Scanner::AddTexture(std::vector<std::string>& list, const std::string& name
     return true;
 }
 
-bool Scanner::BitmapName(std::int64_t at) {
-    return AddTexture(s_.standardTextures, BitmapTextureName(file_.subspan(static_cast<std::size_t>(at), 24)));
+bool Scanner::BitmapName(std::int64_t at, std::uint32_t length) {
+    return AddTexture(s_.standardTextures, BitmapTextureName(file_.subspan(static_cast<std::size_t>(at), length)));
 }
 
 bool Scanner::LoadBitMapName(std::int64_t at, std::uint32_t length) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "model/instruction_set.hpp"
+
 namespace quorvel {
 
 namespace {
@@ -37,13 +39,14 @@ std::string LoadBitMapTextureName(Bytes instruction) {
 
 std::vector<std::string> TextureListTextureNames(Bytes instruction) {
     std::vector<std::string> names;
+    const InstructionInfo& row = *FindInstruction(0xB7);
     const std::int16_t n = PeekI16(instruction.data() + 2);
     for (std::int32_t k = 0; k < n; ++k) {
-        const std::uint8_t* entry = instruction.data() + 8 + 80 * static_cast<std::int64_t>(k);
+        const std::uint8_t* entry = instruction.data() + row.baseLength + row.itemSize * static_cast<std::int64_t>(k);
         std::string name;
         // Two bytes at a time, up to the first pair that ends in a zero byte,
         // and never past the entry.
-        for (int i = 16; i + 1 < 80; i += 2) {
+        for (int i = 16; i + 1 < row.itemSize; i += 2) {
             if (entry[i] != 0) name += static_cast<char>(entry[i]);
             if (entry[i + 1] == 0) break;
             name += static_cast<char>(entry[i + 1]);

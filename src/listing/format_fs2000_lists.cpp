@@ -12,7 +12,7 @@ bool VertexList(std::string& out, const D& d) {
     bool exact = ListHeadReadsBack(d, kMaxVertexEntries);
     ListHead(out, d);
     for (std::int64_t e = 0; e < d.I(0); ++e) {
-        std::size_t at = 8 + 32 * static_cast<std::size_t>(e);
+        std::size_t at = d.Item(e);
         out += "     ";
         for (std::size_t k = 0; k < 8; ++k) exact &= AppendColumnReal(out, d.F32At(at + 4 * k), 12, k < 3 ? 4 : 6);
         NewLine(out);
@@ -25,7 +25,7 @@ bool MaterialList(std::string& out, const D& d) {
     bool exact = ListHeadReadsBack(d, kMaxMaterialEntries);
     ListHead(out, d);
     for (std::int64_t e = 0; e < d.I(0); ++e) {
-        std::size_t at = 8 + 68 * static_cast<std::size_t>(e);
+        std::size_t at = d.Item(e);
         for (std::size_t k = 0; k < 17; ++k) {
             if (k == 0 || k == 8) out += "     ";
             out += ' ';
@@ -55,7 +55,7 @@ bool IndexListReadsBack(const D& d, std::int64_t group, std::int64_t maxIndices)
     if (d.I(0) < 0 || m % group != 0 || m > maxIndices) return false;
     std::int64_t largest = -1;
     for (std::int64_t j = 0; j < m; ++j) {
-        std::int64_t v = d.I16At(8 + 2 * static_cast<std::size_t>(j));
+        std::int64_t v = d.I16At(d.Item(j));
         if (v < 0) return false;
         largest = std::max(largest, v);
     }
@@ -73,7 +73,7 @@ bool DrawTriList(std::string& out, const D& d) {
         out += "     ";
         for (std::int64_t j = k; j < k + 3 && j < m; ++j) {
             out += ' ';
-            Dec(out, d.I16At(8 + 2 * static_cast<std::size_t>(j)));
+            Dec(out, d.I16At(d.Item(j)));
         }
         NewLine(out);
     }
@@ -86,7 +86,7 @@ bool DrawLineList(std::string& out, const D& d) {
     out += "     ";
     for (std::int64_t j = 0; j < d.I(2); ++j) {
         out += ' ';
-        Dec(out, d.I16At(8 + 2 * static_cast<std::size_t>(j)));
+        Dec(out, d.I16At(d.Item(j)));
     }
     NewLine(out);
     ListEnd(out);

@@ -8,7 +8,7 @@
 namespace quorvel::listing_format {
 
 // False when the point numbers reach the dialect's limit.
-bool Points(std::string& out, const D& d, std::size_t entrySize, int values, std::string_view close, std::int64_t limit) {
+bool Points(std::string& out, const D& d, int values, std::string_view close, std::int64_t limit) {
     std::int64_t first = d.I(0);
     std::int64_t n = d.I(1);
     P(out, d);
@@ -18,7 +18,7 @@ bool Points(std::string& out, const D& d, std::size_t entrySize, int values, std
     out += " points";
     NewLine(out);
     for (std::int64_t i = 0; i < n; ++i) {
-        std::size_t at = 6 + entrySize * static_cast<std::size_t>(i);
+        std::size_t at = d.Item(i);
         for (int k = 0; k < values; ++k) {
             out += kTab;
             Dec(out, d.I16At(at + 2 * static_cast<std::size_t>(k)));
@@ -47,9 +47,9 @@ void NormalAndDistance(std::string& out, const D& d) {
     out += ' ';
 }
 
-void PointList(std::string& out, const D& d, std::size_t at, std::int64_t n) {
+void PointList(std::string& out, const D& d, std::int64_t n) {
     for (std::int64_t k = 0; k < n; ++k) {
-        Dec(out, d.U16At(at + 2 * static_cast<std::size_t>(k)));
+        Dec(out, d.U16At(d.Item(k)));
         out += k + 1 < n ? " " : " )";
     }
     NewLine(out);
@@ -64,21 +64,21 @@ bool Poly(std::string& out, const D& d) {
     if (n >= 3) {
         P(out, d);
         NormalAndDistance(out, d);
-        PointList(out, d, 14, n);
+        PointList(out, d, n);
         bool exact = n <= kMaxPolygonVertices;
-        for (std::int64_t k = 0; k < n && exact; ++k) exact = d.U16At(14 + 2 * static_cast<std::size_t>(k)) <= 32767;
+        for (std::int64_t k = 0; k < n && exact; ++k) exact = d.U16At(d.Item(k)) <= 32767;
         return exact;
     }
     // Kept as words in every listing: the code assembles back unchanged.
     out += ";Invalid xxPoly( ) command with less than 3 vertices";
     NewLine(out);
     out += "     Dwx( ";
-    for (std::size_t at = 0; at < 14; at += 2) {
+    for (std::size_t at = 0; at < d.info->baseLength; at += 2) {
         Hex16(out, d.U16At(at));
         out += ' ';
     }
     for (std::int64_t k = 0; k < n; ++k) {
-        Hex16(out, d.U16At(14 + 2 * static_cast<std::size_t>(k)));
+        Hex16(out, d.U16At(d.Item(k)));
         out += ' ';
     }
     out += ')';
@@ -111,7 +111,7 @@ void VecPoly(std::string& out, const D& d) {
     SixValues(out, d);
     out += "  ";
     NewLine(out);
-    PointList(out, d, 16, n);
+    PointList(out, d, n);
 }
 
 // False when there are more vertices than the statement takes.
@@ -129,7 +129,7 @@ bool TexPoly(std::string& out, const D& d, const ListingContext& c) {
     NormalAndDistance(out, d);
     NewLine(out);
     for (std::int64_t k = 0; k < n; ++k) {
-        std::size_t at = 14 + 6 * static_cast<std::size_t>(k);
+        std::size_t at = d.Item(k);
         out += "   ";
         Dec(out, d.I16At(at));
         out += ' ';
@@ -151,7 +151,7 @@ void TexVecPoly(std::string& out, const D& d) {
     NewLine(out);
     out += "           ";
     for (std::int64_t k = 0; k < n; ++k) {
-        std::size_t at = 16 + 6 * static_cast<std::size_t>(k);
+        std::size_t at = d.Item(k);
         for (std::size_t v = 0; v < 3; ++v) {
             out += ' ';
             Dec(out, d.I16At(at + 2 * v));

@@ -16,7 +16,7 @@ namespace quorvel::listing_format {
 using D = DecodedInstruction;
 
 // Points and polygons (format_geometry.cpp).
-bool Points(std::string& out, const D& d, std::size_t entrySize, int values, std::string_view close, std::int64_t limit);
+bool Points(std::string& out, const D& d, int values, std::string_view close, std::int64_t limit);
 bool Poly(std::string& out, const D& d);
 void VecPoly(std::string& out, const D& d);
 bool TexPoly(std::string& out, const D& d, const ListingContext& c);

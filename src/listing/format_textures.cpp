@@ -135,7 +135,7 @@ bool LoadBitMap(std::string& out, const D& d) {
         name += static_cast<char>(ch);
     }
     std::int64_t n = static_cast<std::int64_t>(name.size());
-    nameReadsBack = nameReadsBack && length == 12 + n + (n % 2 ? 1 : 2);
+    nameReadsBack = nameReadsBack && length == d.info->baseLength + n + (n % 2 ? 1 : 2);
     bool pseudo = length > 12 && d.bytes[12] == '$';
     if (pseudo) {
         out += ";**** LoadBitmap( ) Command using pseudo $Texture ****";
@@ -175,7 +175,7 @@ namespace {
 // second byte is zero, zero bytes left out; no further than the entry.
 bool TextureEntryName(const D& d, std::size_t entry, std::string& name) {
     name.clear();
-    for (std::size_t at = entry + 16; at + 2 <= entry + 80; at += 2) {
+    for (std::size_t at = entry + 16; at + 2 <= entry + d.info->itemSize; at += 2) {
         for (std::size_t k = 0; k < 2; ++k) {
             std::uint8_t ch = d.bytes[at + k];
             if (ch == 0) continue;
@@ -192,7 +192,7 @@ bool TextureEntryName(const D& d, std::size_t entry, std::string& name) {
 // bytes only.
 bool TextureEntryReadsBack(const D& d, std::size_t entry) {
     if ((d.U16At(entry) & ~0x8Fu) != 0 || d.U16At(entry + 2) != 0) return false;
-    std::size_t end = entry + 80;
+    std::size_t end = entry + d.info->itemSize;
     std::size_t at = entry + 16;
     while (at < end && d.bytes[at] != 0) ++at;
     for (; at < end; ++at)
@@ -206,12 +206,12 @@ bool TextureList(std::string& out, const D& d) {
     std::int64_t n = d.I(0);
     std::string name;
     for (std::int64_t e = 0; e < n; ++e)
-        if (!TextureEntryName(d, 8 + 80 * static_cast<std::size_t>(e), name))
+        if (!TextureEntryName(d, d.Item(e), name))
             return WriteRaw(out, d, "with an unprintable file name"), true;
     bool exact = ListHeadReadsBack(d, kMaxTextureEntries);
     ListHead(out, d);
     for (std::int64_t e = 0; e < n; ++e) {
-        std::size_t at = 8 + 80 * static_cast<std::size_t>(e);
+        std::size_t at = d.Item(e);
         exact = exact && TextureEntryReadsBack(d, at);
         std::uint16_t cls = d.U16At(at);
         out += "     ";

@@ -2,24 +2,6 @@
 
 namespace quorvel {
 
-namespace {
-
-std::uint32_t FieldWidth(const OperandField& f) {
-    switch (f.type) {
-        case FieldType::Disp32:
-        case FieldType::Int32:
-        case FieldType::Unit32:
-        case FieldType::Float32: return 4;
-        case FieldType::Byte: return 1;
-        case FieldType::Chars: return f.width;
-        case FieldType::Items:
-        case FieldType::None: return 0;
-        default: return 2;
-    }
-}
-
-}  // namespace
-
 std::optional<DecodedInstruction> DecodeInstruction(Bytes file, std::int64_t offset) {
     auto code = ReadU16(file, offset);
     if (!code) return std::nullopt;
@@ -27,7 +9,7 @@ std::optional<DecodedInstruction> DecodeInstruction(Bytes file, std::int64_t off
     if (!info) return std::nullopt;
     if (offset < 0 || offset >= static_cast<std::int64_t>(file.size())) return std::nullopt;
     Bytes rest = file.subspan(static_cast<std::size_t>(offset));
-    auto length = InstructionLength(*code, rest);
+    auto length = InstructionLength(*info, rest);
     if (!length || *length > rest.size()) return std::nullopt;
 
     DecodedInstruction d;
@@ -52,7 +34,8 @@ std::optional<DecodedInstruction> DecodeInstruction(Bytes file, std::int64_t off
             case FieldType::Length: v.i = PeekI16(at); break;
             case FieldType::UInt16:
             case FieldType::Var:
-            case FieldType::Count: v.i = PeekU16(at); break;
+            case FieldType::Count:
+            case FieldType::Unshown: v.i = PeekU16(at); break;
             case FieldType::Disp32:
             case FieldType::Int32:
             case FieldType::Unit32: v.i = PeekI32(at); break;

@@ -30,6 +30,7 @@ enum class FieldType : std::uint8_t {
     Count,      // uint16 element count of a variable-length instruction
     Length,     // int16 total length of the instruction
     Items,      // the counted elements that follow (rest of the instruction)
+    Unshown,    // uint16 the source does not show; the assembler writes 0
 };
 
 struct OperandField {
@@ -58,11 +59,18 @@ struct InstructionInfo {
     LengthRule rule;
     std::uint16_t baseLength;
     std::uint8_t countOffset;
-    std::uint8_t itemSize;
+    std::uint8_t itemSize;    // bytes of one counted element (CrashOctTree: of one node)
     std::uint8_t walks;
     std::array<OperandField, 16> fields;
+    // Keyword of the assembler dialect where it is not the prefix's
+    // (instructions only the assembler writes, which have no prefix text).
+    std::string_view keyword = {};
 
-    std::span<const OperandField> Fields() const;
+    constexpr std::span<const OperandField> Fields() const {
+        std::size_t n = 0;
+        while (n < fields.size() && fields[n].type != FieldType::None) ++n;
+        return {fields.data(), n};
+    }
 };
 
 // Row of the table for a code, or nullptr for a code the system does not name.
@@ -88,10 +96,28 @@ bool IsCheckerCode(std::uint16_t code);
 // no length rule, when the bytes holding a count or length field are missing,
 // or when a length field gives less than 2 bytes.
 std::optional<std::uint32_t> InstructionLength(std::uint16_t code, std::span<const std::uint8_t> instruction);
+// The same for a row already looked up.
+std::optional<std::uint32_t> InstructionLength(const InstructionInfo& row, std::span<const std::uint8_t> instruction);
 
-// Keyword of the assembler dialect for a code: the prefix text without its
-// indentation, in lower case, up to and including "(" ("jump(", "return").
+// Keyword of the assembler dialect for a code: the row's own keyword, or
+// the prefix text without its indentation, in lower case, up to and
+// including "(" ("jump(", "return").
 std::string AssemblerKeyword(std::uint16_t code);
+
+// Width in bytes of a fixed field; 0 for Items and None.
+constexpr std::uint32_t FieldWidth(const OperandField& f) {
+    switch (f.type) {
+        case FieldType::Disp32:
+        case FieldType::Int32:
+        case FieldType::Unit32:
+        case FieldType::Float32: return 4;
+        case FieldType::Byte: return 1;
+        case FieldType::Chars: return f.width;
+        case FieldType::Items:
+        case FieldType::None: return 0;
+        default: return 2;
+    }
+}
 
 // Inline data tables, recognised directly after a Jump (0x0D).
 enum class DataTableKind : std::uint8_t {
@@ -105,6 +131,9 @@ enum class DataTableKind : std::uint8_t {
 
 inline constexpr std::uint8_t kLayoutCfsDefault = 8;
 inline constexpr std::uint8_t kLayoutRiff = 11;
+
+// The 0x0002 word and four int16 of a layout 11 interpolate table.
+inline constexpr std::uint32_t kLayout11InterpolateLength = 10;
 
 // The kind of table a first word starts directly after a Jump in a model of
 // the given layout; empty when the word is an instruction the walk knows

@@ -6,6 +6,7 @@
 #include "library/assembler/label_table.hpp"
 #include "library/assembler/statement_table.hpp"
 #include "library/assembler/tokenizer.hpp"
+#include "model/dialect_limits.hpp"
 #include "model/instruction_set.hpp"
 
 namespace quorvel::library {
@@ -15,9 +16,6 @@ namespace {
 constexpr int kAcceptedLabel = 9;
 constexpr int kAcceptedComment = 1;
 constexpr int kAcceptedInstruction = 2;
-
-constexpr std::uint32_t kMaxPoints = 499;
-constexpr std::uint32_t kMaxVecPoints = 1000;
 
 int Reject(AssemblyState& state, int code) {
     state.errorCode = code;
@@ -158,8 +156,8 @@ int SizeStatement(AssemblyState& state, const StatementRule& rule) {
             return SizeWithAttribute(state, NextTokenView(state), "a", 6, "m", 12, kErrAttributeAM, FixedLength(rule));
         case F::RefPt: {
             std::string_view mode = NextTokenView(state);
-            if (mode == "abs") return Skip(state, 7), Accept(state, 32);
-            if (mode == "agl") return Skip(state, 6), Accept(state, 32);
+            if (mode == "abs") return Skip(state, 7), Accept(state, FixedLength(rule));
+            if (mode == "agl") return Skip(state, 6), Accept(state, FixedLength(rule));
             if (mode == "nsi") return Skip(state, 4), Accept(state, FindInstruction(0x3A)->baseLength);
             return Reject(state, kErrUnknownCommand);
         }
@@ -170,7 +168,7 @@ int SizeStatement(AssemblyState& state, const StatementRule& rule) {
         case F::Points: {
             NextTokenView(state);  // first point number
             std::uint32_t n = CountGroups(state, 3);
-            if (n > kMaxPoints) return Reject(state, kErrUnknownCommand);
+            if (n > kMaxPointsPerStatement) return Reject(state, kErrUnknownCommand);
             return Accept(state, CountedLength(rule.code, n));
         }
         case F::VecPoints: {
@@ -179,7 +177,7 @@ int SizeStatement(AssemblyState& state, const StatementRule& rule) {
             if (first == "a") n = CountGroups(state, 3);
             else if (!first.empty() && first.front() >= '0' && first.front() <= '9') n = CountGroups(state, 6);
             else return Reject(state, kErrUnknownCommand);
-            if (n > kMaxVecPoints) return Reject(state, kErrUnknownCommand);
+            if (n > kMaxVecPointsPerStatement) return Reject(state, kErrUnknownCommand);
             return Accept(state, CountedLength(rule.code, n));
         }
         case F::IndexList: {

@@ -1,12 +1,17 @@
 #include "library/assembler/SbmPreProc.hpp"
 
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "library/assembler/text_scan.hpp"
+#include "library/assembler/statement_table.hpp"
 #include "library/assembler/tokenizer.hpp"
+#include "model/instruction_set.hpp"
 
 namespace quorvel::library {
 
@@ -317,43 +322,53 @@ enum class Directive {
     Menu,
 };
 
-// Looked up by the keyword's first character: this runs for every line.
-Directive Classify(std::string_view k) {
-    if (k.empty()) return Directive::Copy;
-    using D = Directive;
-    switch (k[0]) {
-        case 'a': if (k == "area(") return D::Area; break;
-        case 'b':
-            if (k == "bgl") return D::OrderedWord;
-            if (k == "bglversion(") return D::BglVersion;
-            break;
-        case 'c': if (k == "concavepoly") return D::OrderedWord; break;
-        case 'e': if (k == "enda") return D::OrderedWord; break;
-        case 'h': if (k == "header(") return D::Header; break;
-        case 'l':
-            if (k == "latrange(") return D::LatRange;
-            if (k == "light(") return D::Light;
-            if (k == "loadbitmap(") return D::LoadBitmap;
-            break;
-        case 'm':
-            if (k == "macro(") return D::Macro;
-            if (k == "menu(" || k == "mif(" || k == "melse" || k == "mifend") return D::Menu;
-            break;
-        case 'n': if (k == "nop") return D::Word; break;
-        case 'p': if (k == "perspective" || k == "poverride") return D::Word; break;
-        case 'r':
-            if (k == "return") return D::Word;
-            if (k == "rgbscolor(" || k == "rgblcolor(") return D::RgbColour;
-            if (k == "refpoint(") return D::RefPoint;
-            break;
-        case 's': if (k == "set(") return D::Set; break;
-        case 't':
-            if (k == "transformend") return D::Word;
-            if (k == "texturelist(") return D::TextureList;
-            break;
-        default: break;
+// The directive of each keyword the preprocessor rewrites, by the
+// keyword's first character: this runs for every line. Instruction
+// keywords come from the instruction table.
+struct DirectiveIndex {
+    std::array<std::vector<std::pair<std::string, Directive>>, 256> byFirstChar;
+
+    void Add(std::string keyword, Directive d) {
+        auto& bucket = byFirstChar[static_cast<unsigned char>(keyword[0])];
+        bucket.emplace_back(std::move(keyword), d);
     }
-    return D::Copy;
+
+    DirectiveIndex() {
+        using D = Directive;
+        Add(std::string(kAreaKeyword), D::Area);
+        Add(std::string(kHeaderKeyword), D::Header);
+        Add(std::string(kLatRangeKeyword), D::LatRange);
+        Add(std::string(kBglKeyword), D::OrderedWord);
+        Add(std::string(kEndAreaKeyword), D::OrderedWord);
+        Add(std::string(kSetKeyword), D::Set);
+        Add("macro(", D::Macro);
+        // Menu conditions: dropped, the lines between them kept.
+        for (const char* k : {"menu(", "mif(", "melse", "mifend"}) Add(k, D::Menu);
+        const std::pair<std::uint16_t, Directive> instructions[] = {
+            {0x38, D::OrderedWord},  // ConcavePoly
+            {0x02, D::Word},         // Nop
+            {0x76, D::Word},         // Perspective
+            {0x7D, D::Word},         // POverride
+            {0x22, D::Word},         // Return
+            {0xAE, D::Word},         // TransformEnd
+            {0xBC, D::BglVersion},
+            {0xB2, D::Light},
+            {0x43, D::LoadBitmap},
+            {0x2D, D::RgbColour},
+            {0x2E, D::RgbColour},
+            {0xB7, D::TextureList},
+            {0x3A, D::RefPoint},     // "refpoint(", the listing's RefPoint
+        };
+        for (const auto& [code, d] : instructions) Add(AssemblerKeyword(code), d);
+    }
+};
+
+Directive Classify(std::string_view k) {
+    static const DirectiveIndex index;
+    if (k.empty()) return Directive::Copy;
+    for (const auto& [keyword, d] : index.byFirstChar[static_cast<unsigned char>(k[0])])
+        if (keyword == k) return d;
+    return Directive::Copy;
 }
 
 void HandleStatement(Preprocessor& p, int invocation, const SourceLine& line) {
@@ -381,7 +396,7 @@ void HandleStatement(Preprocessor& p, int invocation, const SourceLine& line) {
         }
         case Directive::Header:
         case Directive::LatRange: {
-            bool header = k == "header(";
+            bool header = k == kHeaderKeyword;
             if (s.headerState != (header ? 0 : 1)) {
                 LogOrderWarning(p, header ? " Header( command error" : " LatRange( command error");
                 SkipRest(p);

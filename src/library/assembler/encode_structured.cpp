@@ -4,6 +4,7 @@
 #include "library/assembler/encoders.hpp"
 #include "library/assembler/encode_support.hpp"
 #include "library/assembler/tokenizer.hpp"
+#include "model/instruction_set.hpp"
 
 namespace quorvel::library {
 
@@ -14,7 +15,7 @@ constexpr std::string_view kHeaderBanner = "KOVA FS Assembler Vers. 1.00   \n";
 static_assert(kHeaderBanner.size() == 32);
 constexpr std::uint8_t kLatRangeCode = 0x15;
 constexpr std::uint32_t kLatRangeValue = 10;
-constexpr std::uint16_t kRefPointNsiCode = 0x3A;
+constexpr std::uint16_t kRefPoint = 0x3A;  // the "nsi" form: a RefPoint without position
 
 template <typename T>
 std::optional<T> Take(AssemblyState& state, Converted<T> (*reader)(AssemblyState&)) {
@@ -105,7 +106,7 @@ int EncodeRefPt(AssemblyState& state, const StatementRule& rule) {
     const std::int32_t base = state.locationCounter;
     std::string mode = NextToken(state);
     if (mode == "nsi") {
-        PutU16(state, kRefPointNsiCode);
+        PutU16(state, kRefPoint);
         if (!TakeLabel(state, base, 16)) return 0;
         for (int i = 0; i < 2; ++i) {
             auto v = TakeInteger(state);
@@ -116,7 +117,7 @@ int EncodeRefPt(AssemblyState& state, const StatementRule& rule) {
         auto var = TakeVariable(state);
         if (!var) return 0;
         PutU16(state, *var);
-        return Accepted(state, 12);
+        return Accepted(state, FindInstruction(kRefPoint)->baseLength);
     }
     if (mode != "abs" && mode != "agl") return Fail(state, kErrUnknownCommand);
     PutU16(state, rule.code);
@@ -150,7 +151,7 @@ int EncodeRefPt(AssemblyState& state, const StatementRule& rule) {
     } else {
         PutZeros(state, 6);
     }
-    return Accepted(state, 32);
+    return Accepted(state, FixedLength(rule));
 }
 
 }  // namespace quorvel::library

@@ -1,7 +1,7 @@
 #include "library/assembler/statement_table.hpp"
 
 #include <algorithm>
-#include <string>
+#include <stdexcept>
 #include <vector>
 
 #include "model/instruction_set.hpp"
@@ -11,148 +11,153 @@ namespace quorvel::library {
 namespace {
 
 using F = StatementForm;
-using O = Operand;
 
-constexpr O L16 = O::Label16, L32 = O::Label32, V = O::Var, I = O::Int, I32 = O::Int32, A = O::Angle,
-            R = O::Real, Z = O::Zero16;
-
-// clang-format off
-const StatementRule kRules[] = {
-    // Instructions without operands.
-    {0x02, {}, F::NoOperands, 0},
-    {0x05, {}, F::NoOperands, 0},                 // startsurface: the listing writes it
-    {0x08, {}, F::NoOperands, 0},                 // endsurface: likewise
-    {0x22, {}, F::NoOperands, 0},
-    {0x38, {}, F::NoOperands, 0},
-    {0x76, {}, F::NoOperands, 0},
-    {0x76, "bgl", F::NoOperands, 0},
-    {0x7D, {}, F::NoOperands, 0},
-    {0x7D, "inst_7d", F::NoOperands, 0},
-    {0xAE, {}, F::NoOperands, 0},
-    {0xBD, {}, F::NoOperands, 0},
-    {0x00, "enda", F::EndArea, 0},
-    {0x00, "set(", F::Comment, 0},
-
-    // Flow control, calls and conditions.
-    {0x0D, {}, F::Fields, 1, {L16}},
-    {0x88, {}, F::Fields, 1, {L32}},
-    {0x23, {}, F::Fields, 1, {L16}},
-    {0x8A, {}, F::Fields, 1, {L32}},
-    {0x32, "perspectivecall(", F::Fields, 1, {L16}},
-    {0x89, {}, F::Fields, 1, {L32}},
-    {0x9F, {}, F::Fields, 1, {L32}},
-    {0x33, {}, F::Fields, 4, {L16, A, A, A}},
-    {0x3B, {}, F::Fields, 2, {L16, V}},
-    {0x41, {}, F::Fields, 2, {L16, V}},
-    {0x4A, {}, F::Fields, 5, {L16, V, I, I, I}},
-    {0x34, {}, F::Fields, 4, {L16, I, I, I}},
-    {0x46, {}, F::Fields, 10, {L16, I, I, I, A, V, A, V, A, V}},
-    {0x96, {}, F::Fields, 2, {L16, I}, true},
-    {0x24, {}, F::Fields, 4, {L16, V, I, I}},
-    {0x39, {}, F::Fields, 3, {L16, V, I}},
-    {0x6D, "ifhsize(", F::Fields, 3, {L16, I, I}},  // the table names 0x6B, which is never written
-    {0x5F, {}, F::Fields, 3, {L16, I, I}},
-    {0xB3, {}, F::Fields, 4, {L32, V, R, R}},
-    {0xAD, {}, F::Fields, 7, {L32, I32, I32, I32, R, R, R}},
-    {0x9E, {}, F::Fields, 6, {L32, V, I32, V, I32, V}},
-    {0x25, {}, F::VectorJump, 0},
-
-    // Variables and state words.
-    {0x26, {}, F::Fields, 2, {V, I}},
-    {0x7E, {}, F::Fields, 2, {V, I}},
-    {0x4D, {}, F::Fields, 2, {V, V}},
-    {0x4E, {}, F::Fields, 2, {V, V}},
-    {0x65, {}, F::Fields, 1, {V}},
-    {0x66, {}, F::Fields, 1, {V}},
-    {0x40, {}, F::Fields, 1, {V}},
-    {0x1E, {}, F::Fields, 1, {I}},
-    {0x30, {}, F::Brightness, 1},
-    {0x81, {}, F::Fields, 1, {I}},
-    {0x93, {}, F::Fields, 1, {I}},
-    {0xAC, {}, F::Fields, 1, {I}},
-    {0x8E, {}, F::Fields, 1, {I}},
-    {0x8F, {}, F::Fields, 1, {I, Z}},
-    {0xB8, {}, F::Fields, 2, {I, I}},
-    {0xBC, {}, F::Fields, 1, {I32}},
-    {0x68, {}, F::Fields, 3, {I, I, I}},       // texpolyshading: the listing writes it
-
-    // Colours.
-    {0x14, {}, F::ColourPair, 2},
-    {0x51, {}, F::ColourPair, 2},
-    {0x52, {}, F::ColourPair, 2},
-    {0x2D, {}, F::RgbColour, 4},
-    {0x2E, {}, F::RgbColour, 4},
-
-    // Points and surfaces.
-    {0x0F, {}, F::Fields, 1, {I}},
-    {0x10, {}, F::Fields, 1, {I}},
-    {0x37, {}, F::Fields, 3, {I, I, I}},
-    {0x1A, {}, F::Points, 0},
-    {0x29, {}, F::VecPoints, 0},
-    {0x3E, {}, F::Poly, 0},
-    {0x2A, {}, F::Poly, 0},
-    {0x20, {}, F::TexPoly, 0},
-    {0x7A, {}, F::TexPoly, 0},
-    {0x1D, {}, F::VecPoly, 0},                 // the listing writes these two
-    {0x60, {}, F::TexVecPoly, 0},
-
-    // Structured statements.
-    {0x00, "header(", F::Header, 5},
-    {0x00, "latrange(", F::LatRange, 2},
-    {0x00, "area(", F::Area, 4},
-    {0x77, "refpt(", F::RefPt, 0},
-    {0xB2, {}, F::Light, 0},
-    {0xAF, {}, F::TransformMat, 0},
-    {0x18, {}, F::Bitmap, 5},
-    {0x43, {}, F::LoadBitmap, 0},
-    {0xB5, {}, F::VertexList, 0},
-    {0xB6, {}, F::MaterialList, 0},
-    {0xB7, {}, F::TextureList, 0},
-    {0xB9, {}, F::IndexList, 0},
-    {0xBA, {}, F::IndexList, 0},
-    {0x63, {}, F::LibraryObject, 5},
-    {0x00, "dbd(", F::RawBytes, 0},
-    {0x00, "dwd(", F::RawWords, 0},
-    {0x00, "dwx(", F::RawHexWords, 0},
-    {0x00, "dr4(", F::RawReals, 0},
-    {0x00, "interpolatedata(", F::InterpolateData, 0},
-    {0x00, "animtransdata(", F::AnimTransData, 0},
-    {0x00, "animrotatedata(", F::AnimRotateData, 0},
+// How the operands of an instruction are read when that is more than one
+// source operand per field of the instruction table. Every other
+// instruction with a keyword reads its fields in table order (Fields), or
+// has none (NoOperands).
+struct InstructionForm {
+    std::uint16_t code;
+    StatementForm form;
+    std::uint8_t parameters = 0;  // 0: one per field the source shows
+    bool closingRead = false;
 };
-// clang-format on
+
+constexpr InstructionForm kInstructionForms[] = {
+    {0x14, F::ColourPair},    {0x51, F::ColourPair},   {0x52, F::ColourPair},
+    {0x2D, F::RgbColour},     {0x2E, F::RgbColour},    {0x30, F::Brightness},
+    {0x25, F::VectorJump},    {0x1A, F::Points},       {0x29, F::VecPoints},
+    {0x3E, F::Poly},          {0x2A, F::Poly},         {0x20, F::TexPoly},
+    {0x7A, F::TexPoly},       {0x1D, F::VecPoly},      {0x60, F::TexVecPoly},
+    {0x77, F::RefPt},         {0xB2, F::Light},        {0xAF, F::TransformMat},
+    {0x43, F::LoadBitmap},    {0xB5, F::VertexList},   {0xB6, F::MaterialList},
+    {0xB7, F::TextureList},   {0xB9, F::IndexList},    {0xBA, F::IndexList},
+    {0x63, F::LibraryObject},
+    // The name (name and extension fields as one operand) and four values.
+    {0x18, F::Bitmap, 5},
+    // CrashStart's encoder reads its ")" itself and rejects anything else.
+    {0x96, F::Fields, 0, true},
+};
+
+// Instructions of the table that have no statement of their own.
+constexpr std::uint16_t kWithoutStatement[] = {
+    0x3A,  // RefPoint: the preprocessor rewrites "refpoint(" into "refpt( nsi"
+    0x50,  // ShadedColor's second code: "shadedcolor(" writes 0x14
+    0xB0,  // CrashOctTree: the listing writes it as raw data
+};
+
+struct OwnStatement {
+    std::uint16_t code;
+    std::string_view keyword;
+    StatementForm form;
+    std::uint8_t parameters = 0;
+};
+
+// Statements that are not instructions, and second keywords.
+constexpr OwnStatement kOwnStatements[] = {
+    {0x76, kBglKeyword, F::NoOperands},
+    {0x7D, "inst_7d", F::NoOperands},
+    {0x00, kEndAreaKeyword, F::EndArea},
+    {0x00, kSetKeyword, F::Comment},
+    {0x00, kHeaderKeyword, F::Header, 5},
+    {0x00, kLatRangeKeyword, F::LatRange, 2},
+    {0x00, kAreaKeyword, F::Area, 4},
+    {0x00, "dbd(", F::RawBytes},
+    {0x00, "dwd(", F::RawWords},
+    {0x00, "dwx(", F::RawHexWords},
+    {0x00, "dr4(", F::RawReals},
+    {0x00, "interpolatedata(", F::InterpolateData},
+    {0x00, "animtransdata(", F::AnimTransData},
+    {0x00, "animrotatedata(", F::AnimRotateData},
+};
+
+// The source operand a field is read as; End for a field the source does
+// not give one by one.
+Operand OperandOf(FieldType type) {
+    switch (type) {
+        case FieldType::Disp16: return Operand::Label16;
+        case FieldType::Disp32: return Operand::Label32;
+        case FieldType::Var: return Operand::Var;
+        case FieldType::Int16:
+        case FieldType::UInt16: return Operand::Int;
+        case FieldType::Int32:
+        case FieldType::Unit32: return Operand::Int32;
+        case FieldType::Angle: return Operand::Angle;
+        case FieldType::Float32: return Operand::Real;
+        case FieldType::Unshown: return Operand::Zero16;
+        default: return Operand::End;
+    }
+}
+
+StatementRule InstructionRule(const InstructionInfo& row) {
+    StatementRule rule;
+    rule.code = row.code;
+    rule.keyword = AssemblerKeyword(row.code);
+    rule.form = row.Fields().empty() ? F::NoOperands : F::Fields;
+    std::uint8_t shown = 0;
+    for (const auto& field : row.Fields()) shown += field.type != FieldType::Unshown;
+    rule.parameters = shown;
+    for (const auto& special : kInstructionForms) {
+        if (special.code != row.code) continue;
+        rule.form = special.form;
+        if (special.parameters != 0) rule.parameters = special.parameters;
+        rule.closingRead = special.closingRead;
+    }
+    // The other forms count their operands their own way.
+    const bool countsParameters = rule.form == F::Fields || rule.form == F::ColourPair || rule.form == F::RgbColour ||
+                                  rule.form == F::Brightness || rule.form == F::LibraryObject || rule.form == F::Bitmap;
+    if (!countsParameters) rule.parameters = 0;
+    if (rule.form == F::Fields) {
+        std::size_t n = 0;
+        for (const auto& field : row.Fields()) {
+            Operand kind = OperandOf(field.type);
+            // A field no plain operand fills needs a form of its own above.
+            if (kind == Operand::End) throw std::logic_error("no operand for a field of " + rule.keyword);
+            rule.operands[n++] = kind;
+        }
+    }
+    return rule;
+}
+
+std::vector<StatementRule> BuildRules() {
+    std::vector<StatementRule> rules;
+    for (const auto& row : AllInstructions()) {
+        // Codes without a length (named in the keyword table only) and rows
+        // without a keyword are not statements.
+        if (row.baseLength == 0 || AssemblerKeyword(row.code).empty()) continue;
+        if (std::find(std::begin(kWithoutStatement), std::end(kWithoutStatement), row.code) !=
+            std::end(kWithoutStatement))
+            continue;
+        rules.push_back(InstructionRule(row));
+    }
+    for (const auto& own : kOwnStatements) {
+        StatementRule rule;
+        rule.code = own.code;
+        rule.keyword = own.keyword;
+        rule.form = own.form;
+        rule.parameters = own.parameters;
+        rules.push_back(std::move(rule));
+    }
+    return rules;
+}
+
+const std::vector<StatementRule>& Rules() {
+    static const std::vector<StatementRule> rules = BuildRules();
+    return rules;
+}
 
 // Keywords by their first character: every statement looks one up, twice.
 struct KeywordIndex {
-    using Entry = std::pair<std::string, const StatementRule*>;
-    std::array<std::vector<Entry>, 256> byFirstChar;
+    std::array<std::vector<const StatementRule*>, 256> byFirstChar;
 
     KeywordIndex() {
-        std::vector<Entry> entries;
-        for (const auto& rule : kRules) {
-            std::string keyword(StatementKeyword(rule));
-            if (keyword.empty()) continue;
-            entries.emplace_back(std::move(keyword), &rule);
-        }
-        std::sort(entries.begin(), entries.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& e : entries) byFirstChar[static_cast<unsigned char>(e.first[0])].push_back(std::move(e));
+        for (const auto& rule : Rules()) byFirstChar[static_cast<unsigned char>(rule.keyword[0])].push_back(&rule);
     }
 };
 
 const KeywordIndex& Index() {
     static const KeywordIndex index;
     return index;
-}
-
-// Keywords of the instruction table, kept as strings so that views on them
-// stay valid.
-std::string_view TableKeyword(std::uint16_t code) {
-    static const std::vector<std::string> keywords = [] {
-        std::vector<std::string> k(256);
-        for (const auto& row : AllInstructions()) k[row.code] = AssemblerKeyword(row.code);
-        return k;
-    }();
-    return code < keywords.size() ? std::string_view(keywords[code]) : std::string_view{};
 }
 
 }  // namespace
@@ -163,16 +168,14 @@ std::span<const Operand> StatementRule::Operands() const {
     return {operands.data(), n};
 }
 
-std::span<const StatementRule> AllStatements() { return kRules; }
+std::span<const StatementRule> AllStatements() { return Rules(); }
 
-std::string_view StatementKeyword(const StatementRule& rule) {
-    return rule.ownKeyword.empty() ? TableKeyword(rule.code) : rule.ownKeyword;
-}
+std::string_view StatementKeyword(const StatementRule& rule) { return rule.keyword; }
 
 const StatementRule* FindStatement(std::string_view keyword) {
     if (keyword.empty()) return nullptr;
-    for (const auto& [k, rule] : Index().byFirstChar[static_cast<unsigned char>(keyword[0])])
-        if (k == keyword) return rule;
+    for (const StatementRule* rule : Index().byFirstChar[static_cast<unsigned char>(keyword[0])])
+        if (rule->keyword == keyword) return rule;
     return nullptr;
 }
 
@@ -188,12 +191,8 @@ std::uint32_t OperandWidth(Operand kind) {
 
 std::uint32_t FixedLength(const StatementRule& rule) {
     if (rule.form == StatementForm::NoOperands) return 2;
-    if (const auto* row = FindInstruction(rule.code); row && row->baseLength > 0 && row->rule == LengthRule::Fixed)
-        return row->baseLength;
-    // perspectivecall( and ifhsize( write codes the table does not size.
-    std::uint32_t length = 2;
-    for (auto kind : rule.Operands()) length += OperandWidth(kind);
-    return length;
+    const auto* row = FindInstruction(rule.code);
+    return row ? row->baseLength : 0;
 }
 
 std::uint32_t CountedLength(std::uint16_t code, std::uint32_t items) {

@@ -1,15 +1,15 @@
 // The statements both passes know: for each keyword its form (how its
 // operands are read and how its size follows from them), the instruction
 // code it writes and, for the plain forms, its operands in source order.
-// Codes, keywords and lengths of instructions come from the instruction
-// table; only the statements that are not instruction prefixes carry their
-// own keyword and code here.
+// Codes, keywords, lengths and operand lists of instructions come from the
+// instruction table; only the statements that are not instructions (and
+// two second keywords) carry their own keyword here.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace quorvel::library {
@@ -65,15 +65,24 @@ enum class Operand : std::uint8_t {
 };
 
 struct StatementRule {
-    std::uint16_t code;           // instruction code word written first (0: none)
-    std::string_view ownKeyword;  // empty: the instruction table's keyword for `code`
-    StatementForm form;
-    std::uint8_t parameters;      // Fields: parameters the first pass counts before ")"
-    std::array<Operand, 10> operands{};
+    std::uint16_t code = 0;       // instruction code word written first (0: none)
+    std::string keyword;          // lower case, "(" included
+    StatementForm form = StatementForm::NoOperands;
+    std::uint8_t parameters = 0;  // parameters the first pass counts before ")"
+    std::array<Operand, 16> operands{};
     bool closingRead = false;     // Fields: the second pass reads and checks ")"
 
     std::span<const Operand> Operands() const;
 };
+
+// Keywords of the dialect's statements that are not instructions; the
+// preprocessor watches some of them too.
+inline constexpr std::string_view kHeaderKeyword = "header(";
+inline constexpr std::string_view kLatRangeKeyword = "latrange(";
+inline constexpr std::string_view kAreaKeyword = "area(";
+inline constexpr std::string_view kEndAreaKeyword = "enda";
+inline constexpr std::string_view kSetKeyword = "set(";
+inline constexpr std::string_view kBglKeyword = "bgl";  // a second keyword of Perspective
 
 // The rule of a keyword (lower case, "(" included), or nullptr.
 const StatementRule* FindStatement(std::string_view keyword);
@@ -85,7 +94,7 @@ std::span<const StatementRule> AllStatements();
 std::string_view StatementKeyword(const StatementRule& rule);
 
 // Length of the instruction a fixed-length rule writes, from the instruction
-// table (or the rule's own size for the codes the table does not size).
+// table.
 std::uint32_t FixedLength(const StatementRule& rule);
 
 // Length of a counted instruction (points, polygons, lists) with `items`

@@ -29,11 +29,15 @@ struct LayoutRow {
     std::string_view logName;
 };
 
-// Tested in this order; the first marker found decides.
-constexpr LayoutRow kLayouts[] = {
-    {kStateAafConv98, 4612, 4604, "File is in aafConv98 "},
-    {kStateAnimator, 4268, 4260, "File is in A/c Anim v1.1 "},
-    {kStateFs98, 2612, 2584, "File is in Ms FS98 "},
+// Tested in this order; the first marker found decides. The checker knows
+// three layouts by the places of the model layouts 2, 3 and 4.
+constexpr LayoutRow Row(int state, MdlFormat format, std::string_view logName) {
+    return {state, LayoutOf(format).codeOffset, LayoutOf(format).lengthFieldOffset, logName};
+}
+constexpr LayoutRow kCheckerLayouts[] = {
+    Row(kStateAafConv98, 2, "File is in aafConv98 "),
+    Row(kStateAnimator, 3, "File is in A/c Anim v1.1 "),
+    Row(kStateFs98, 4, "File is in Ms FS98 "),
 };
 
 class Walker {
@@ -188,11 +192,11 @@ private:
 }  // namespace
 
 CheckerLayout FindCheckerLayout(Bytes file) {
-    for (const auto& row : kLayouts) {
+    for (const auto& row : kCheckerLayouts) {
         if (ReadU16(file, row.start) == kMarker)
             return {row.state, true, row.start, row.lengthField, row.logName};
     }
-    const auto& fallback = kLayouts[2];
+    const auto& fallback = kCheckerLayouts[2];
     return {fallback.state, false, fallback.start, fallback.lengthField, fallback.logName};
 }
 

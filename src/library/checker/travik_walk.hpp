@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/byte_reader.hpp"
+#include "input/mdl_format.hpp"
 
 namespace quorvel::travik {
 
@@ -20,8 +21,8 @@ inline constexpr int kStateAnimator = 3;
 struct CheckerLayout {
     int state = kStateFs98;
     bool markerFound = false;
-    std::int64_t codeStart = 2612;         // S
-    std::int64_t lengthFieldOffset = 2584;  // of the 32-bit length field
+    std::int64_t codeStart = LayoutOf(4).codeOffset;                 // S
+    std::int64_t lengthFieldOffset = LayoutOf(4).lengthFieldOffset;  // of the 32-bit length field
     std::string_view logName;
 };
 
