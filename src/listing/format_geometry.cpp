@@ -59,7 +59,7 @@ void PointList(std::string& out, const D& d, std::int64_t n) {
 
 // False when a point number is beyond the dialect's range or there are
 // more vertices than a polygon statement takes.
-bool Poly(std::string& out, const D& d) {
+bool Poly(std::string& out, const D& d, const ListingContext& c) {
     std::int64_t n = d.I(0);
     if (n >= 3) {
         P(out, d);
@@ -69,9 +69,11 @@ bool Poly(std::string& out, const D& d) {
         for (std::int64_t k = 0; k < n && exact; ++k) exact = d.U16At(d.Item(k)) <= 32767;
         return exact;
     }
-    // Kept as words in every listing: the code assembles back unchanged.
     out += ";Invalid xxPoly( ) command with less than 3 vertices";
     NewLine(out);
+    // A multi-resolution listing leaves the polygon out; the standard one
+    // keeps it as words, so that the code assembles back unchanged.
+    if (c.MultiRes()) return true;
     out += "     Dwx( ";
     for (std::size_t at = 0; at < d.info->baseLength; at += 2) {
         Hex16(out, d.U16At(at));

@@ -17,7 +17,7 @@ using D = DecodedInstruction;
 
 // Points and polygons (format_geometry.cpp).
 bool Points(std::string& out, const D& d, int values, std::string_view close, std::int64_t limit);
-bool Poly(std::string& out, const D& d);
+bool Poly(std::string& out, const D& d, const ListingContext& c);
 void VecPoly(std::string& out, const D& d);
 bool TexPoly(std::string& out, const D& d, const ListingContext& c);
 void TexVecPoly(std::string& out, const D& d);

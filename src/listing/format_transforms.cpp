@@ -23,6 +23,21 @@ bool SameSingles(const float* a, const D& d, int firstField, int count) {
     return true;
 }
 
+// The angles of a statement's angle form, on a comment line put in at
+// `statementStart`, for a statement that has to be written in its exact
+// "m" form: "   Light( p ) angles, not exact:  45.0000  90.0000".
+void AnglesComment(std::string& out, std::size_t statementStart, const D& d, char form, std::string_view angles) {
+    std::string line = ";   ";
+    line += d.info->name;
+    line += "( ";
+    line += form;
+    line += " ) angles, not exact: ";
+    while (!angles.empty() && angles.back() == ' ') angles.remove_suffix(1);
+    line += angles;
+    line += kNewLine;
+    out.insert(statementStart, line);
+}
+
 }  // namespace
 
 bool Light(std::string& out, const D& d) {
@@ -30,6 +45,7 @@ bool Light(std::string& out, const D& d) {
     out += "; ****** ";
     out += LightTypeText(static_cast<std::uint16_t>(d.I(0)));
     NewLine(out);
+    const std::size_t statementStart = out.size();
     P(out, d);
     std::size_t form = out.size();
     out += "p ";
@@ -65,9 +81,11 @@ bool Light(std::string& out, const D& d) {
                                               ParsedReal(texts.substr(second)));
     if (!SameSingles(direction.data(), d, 11, 3)) {
         // The angles do not give the direction back: the "m" form with the
-        // direction's three reals.
+        // direction's three reals, the angles above it.
+        const std::string angles = out.substr(first);
         out[form] = 'm';
         out.resize(first);
+        AnglesComment(out, statementStart, d, 'p', angles);
         for (int k = 11; k <= 13; ++k) {
             if (k > 11) out += ' ';
             exact &= AppendReal(out, d.R(k), 8, 4);
@@ -96,6 +114,7 @@ bool TransformMat(std::string& out, const D& d, const ListingContext& c) {
         }
         auto back = MatrixFromAngles(parsed[0], parsed[1], parsed[2]);
         matrixForm = !SameSingles(back.data(), d, 3, 9);
+        if (matrixForm) AnglesComment(out, out.size(), d, 'a', anglesText);
     }
     P(out, d);
     out += matrixForm ? 'm' : 'a';
@@ -238,6 +257,7 @@ void TransformCall(std::string& out, const D& d, const ListingContext& c) {
 
 void VectorJump(std::string& out, const D& d, const ListingContext& c) {
     VectorAngles a = VectorToAngles(d.I(1) / kUnit, d.I(2) / kUnit, d.I(3) / kUnit);
+    const std::size_t statementStart = out.size();
     P(out, d);
     T(out, d, c);
     std::size_t form = out.size();
@@ -253,8 +273,10 @@ void VectorJump(std::string& out, const D& d, const ListingContext& c) {
     bool anglesReadBack = true;
     for (int k = 0; k < 3; ++k) anglesReadBack = anglesReadBack && vector[static_cast<std::size_t>(k)] == static_cast<std::int16_t>(d.I(k + 1));
     if (!anglesReadBack) {
-        // The vector as it stands.
+        // The vector as it stands, the angles above it.
+        const std::string angles = out.substr(first);
         out.resize(form);
+        AnglesComment(out, statementStart, d, 'p', angles);
         out += " m ";
         for (int k = 1; k <= 3; ++k) {
             Dec(out, static_cast<std::int16_t>(d.I(k)));

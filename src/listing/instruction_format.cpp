@@ -238,7 +238,7 @@ bool FormatText(std::string& out, const DecodedInstruction& d, const ListingCont
         // Points and polygons.
         case 0x1A: return Points(out, d, 3, " )", kPointsNumberLimit);
         case 0x29: return Points(out, d, 6, ")", kVecPointsNumberLimit);
-        case 0x3E: case 0x2A: return Poly(out, d);
+        case 0x3E: case 0x2A: return Poly(out, d, c);
         case 0x1D: VecPoly(out, d); break;
         case 0x20: case 0x7A: return TexPoly(out, d, c);
         case 0x60: TexVecPoly(out, d); break;

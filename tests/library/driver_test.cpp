@@ -10,6 +10,7 @@
 #include "common/platform.hpp"
 #include "common/ui_port.hpp"
 #include "library/assembler/driver.hpp"
+#include "decimal_comma_locale.hpp"
 
 namespace quorvel::library {
 namespace {
@@ -184,7 +185,7 @@ TEST_F(Assemble, ClosingQuotesOmittedCountsAsAnError) {
 }
 
 TEST_F(Assemble, DecimalCommaLocaleReadsPoints) {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    QUORVEL_USE_DECIMAL_COMMA_LOCALE();
     std::string src = Source(ModelListing({"  Dr4( 1.5 -0.25 )"}));
     bool ok = AssembleSource(src, ui);
     std::setlocale(LC_ALL, "C");

@@ -7,6 +7,7 @@
 
 #include "library/assembler/driver.hpp"
 #include "library/assembler/tokenizer.hpp"
+#include "decimal_comma_locale.hpp"
 
 namespace quorvel::library {
 namespace {
@@ -294,7 +295,7 @@ TEST(RejectConversion, LogsTheLineAndSkipsToTheEnd) {
 
 // Numbers read the same under a decimal-comma locale.
 TEST(Locale, DecimalCommaDoesNotChangeNumbers) {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    QUORVEL_USE_DECIMAL_COMMA_LOCALE();
     EXPECT_TRUE(SystemUsesDecimalComma());
     EXPECT_DOUBLE_EQ(ParseReal("0.5").value, 0.5);
     EXPECT_DOUBLE_EQ(ParseReal("1.5").value, 1.5);

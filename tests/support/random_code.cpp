@@ -94,7 +94,7 @@ void RandomCode::Instruction(CodeBuilder& c, const InstructionInfo& row, const s
             case FieldType::Float32: c.Float(Real()); break;
             case FieldType::Byte: c.Byte(static_cast<std::uint8_t>(r_.Bits())); break;
             case FieldType::Count:
-                count = static_cast<std::uint16_t>(r_.Between(1, 4));
+                count = static_cast<std::uint16_t>(r_.Between(keptWhole_ && (row.code == 0x3E || row.code == 0x2A) ? 3 : 1, 4));
                 c.Word(count);
                 break;
             case FieldType::Items: Items(c, row, count); break;
@@ -223,8 +223,8 @@ void EndCode(CodeBuilder& c) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EveryInstructionCode(RandomSource& random) {
-    RandomCode gen(random);
+std::vector<std::uint8_t> EveryInstructionCode(RandomSource& random, bool keptWhole) {
+    RandomCode gen(random, keptWhole);
     CodeBuilder c;
     EntryCode(c);
     for (std::uint16_t kind : {0x0000, 0x0001, 0x0003}) gen.DataTable(c, kind);
@@ -234,8 +234,8 @@ std::vector<std::uint8_t> EveryInstructionCode(RandomSource& random) {
     return c.Build();
 }
 
-std::vector<std::uint8_t> PickedInstructionsCode(RandomSource& random, int count) {
-    RandomCode gen(random);
+std::vector<std::uint8_t> PickedInstructionsCode(RandomSource& random, int count, bool keptWhole) {
+    RandomCode gen(random, keptWhole);
     std::vector<const InstructionInfo*> rows, entryRows;
     for (const auto& row : AllInstructions()) {
         if (IsPlaceable(row)) rows.push_back(&row);
