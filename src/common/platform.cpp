@@ -8,7 +8,6 @@
 #include <windows.h>
 #include <shellapi.h>
 #else
-#include <sys/mman.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,18 +121,6 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-#endif
-}
-
-void AdviseLargeBuffer(void* data, std::size_t size) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kLargePage = 2u << 20;
-    auto from = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
-    auto to = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLargePage - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)size;
 #endif
 }
 

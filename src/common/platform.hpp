@@ -32,9 +32,4 @@ std::string TolvaneLibraryFileName();
 bool StartProgram(const std::string& program, const std::vector<std::string>& args,
                   const std::string& workingDir);
 
-// A hint that the memory at data, about to be filled once front to back, is
-// large: where the system offers large pages for it, it takes them, which
-// saves a page fault per 4 KB. Nothing else changes; a no-op elsewhere.
-void AdviseLargeBuffer(void* data, std::size_t size);
-
 }  // namespace quorvel

@@ -101,7 +101,8 @@ TEST_P(Resolve, GivesDisplacementOrCode) {
     AddLabel(s, ":back", 100);
     AddLabel(s, ":far", 40108);
     AddLabel(s, ":ahead", 300);
-    s.statementRest = std::string(c.token) + " )";
+    const std::string rest = std::string(c.token) + " )";
+    s.statementRest = rest;
     EXPECT_EQ(ResolveLabel(s, c.base, c.width), c.rc);
     EXPECT_EQ(s.output, c.bytes);
 }

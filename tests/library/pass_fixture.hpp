@@ -11,6 +11,9 @@
 
 namespace quorvel::library::test {
 
+// A reader of the lines, each ended by CR LF.
+LineReader ReaderOf(const std::vector<std::string>& lines);
+
 struct PassResult {
     bool firstPassOk = false;
     bool ok = false;  // both passes without an error

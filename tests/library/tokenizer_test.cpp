@@ -7,6 +7,7 @@
 
 #include "library/assembler/driver.hpp"
 #include "library/assembler/tokenizer.hpp"
+#include "pass_fixture.hpp"
 #include "decimal_comma_locale.hpp"
 
 namespace quorvel::library {
@@ -16,23 +17,25 @@ namespace {
 // statement's line (the way the passes read it).
 struct Reading {
     AssemblyState state;
+    LineReader reader;
     SourceLine first;
-    explicit Reading(std::vector<std::string> lines) {
+    explicit Reading(const std::vector<std::string>& lines) : reader(test::ReaderOf(lines)) {
         ResetAssemblyState(state);
-        state.input = LineReader{std::move(lines), 0};
+        state.input = &reader;
         ++state.lineNumber;
-        first = ReadSourceLine(state, state.input.Take());
+        first = ReadSourceLine(state, reader.Take());
     }
+    Reading(const Reading&) = delete;
     std::vector<std::string> TokensToClose() {
         std::vector<std::string> tokens;
         for (;;) {
-            tokens.push_back(NextToken(state));
+            tokens.emplace_back(NextToken(state));
             if (tokens.back() == ")" || InputExhausted(state)) return tokens;
         }
     }
 };
 
-TEST(ReadSourceLine, Normalises) {
+TEST(ReadSourceLine, ReadsTheNormalisedLine) {
     struct Case {
         std::string raw, line, keyword, rest;
         char first;
@@ -47,7 +50,8 @@ TEST(ReadSourceLine, Normalises) {
     };
     for (const auto& c : cases) {
         AssemblyState s;
-        SourceLine l = ReadSourceLine(s, c.raw);
+        const std::string line = NormaliseLine(c.raw);
+        SourceLine l = ReadSourceLine(s, line);
         EXPECT_FALSE(l.empty) << c.raw;
         EXPECT_EQ(s.currentLine, c.line) << c.raw;
         EXPECT_EQ(l.keyword, c.keyword) << c.raw;
@@ -56,7 +60,8 @@ TEST(ReadSourceLine, Normalises) {
     }
     AssemblyState s;
     s.statementRest = "left over";
-    SourceLine blank = ReadSourceLine(s, " \t\r ");
+    const std::string blankLine = NormaliseLine(" \t\r ");
+    SourceLine blank = ReadSourceLine(s, blankLine);
     EXPECT_TRUE(blank.empty);
     EXPECT_EQ(blank.firstChar, ';');
     EXPECT_EQ(blank.keyword, "");
@@ -67,7 +72,7 @@ TEST(NextToken, StatementContinuesOnLaterLinesAndCountsThem) {
     Reading r({"Points( 0 1 2 3", "", "; note", "\t4 5 6 )", "Return"});
     EXPECT_EQ(r.TokensToClose(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", ")"}));
     EXPECT_EQ(r.state.lineNumber, 4);
-    EXPECT_EQ(r.state.input.Take(), "Return");
+    EXPECT_EQ(r.reader.Take(), "return");
 }
 
 TEST(NextToken, CommentsEndTheirLine) {
@@ -117,9 +122,8 @@ TEST(NextToken, QuotedTextWithABlankEndingItsLine) {
 
 TEST(NextToken, ClosingQuoteOmittedIsLoggedAndCounted) {
     Reading r({"", "bitmap( \"gear 1 2"});
-    r.state.input.next = 1;
     r.state.lineNumber = 2;
-    r.first = ReadSourceLine(r.state, "bitmap( \"gear 1 2");
+    r.first = ReadSourceLine(r.state, r.reader.Take());
     EXPECT_EQ(NextToken(r.state), "\"gear 1 2");
     EXPECT_EQ(r.state.errorCount, 1);
     ASSERT_EQ(r.state.log.size(), 1u);
@@ -281,7 +285,7 @@ TEST(RejectConversion, LogsTheLineAndSkipsToTheEnd) {
     EXPECT_EQ(RejectConversion(r.state, bad), 0);
     EXPECT_EQ(r.state.errorCode, kErrInvalidNumber);
     EXPECT_EQ(r.state.log.back(), "Error in Line 1 -  '75.00' is not a valid integer value");
-    EXPECT_EQ(r.state.input.Take(), "return");  // the statement's rest was skipped
+    EXPECT_EQ(r.reader.Take(), "return");  // the statement's rest was skipped
 
     Reading range({"dbd( 99999 )"});
     auto big = ParseLatitude16("n200");

@@ -23,11 +23,11 @@ int Reject(AssemblyState& state, int code) {
 }
 
 void Skip(AssemblyState& state, int tokens) {
-    for (int i = 0; i < tokens; ++i) NextTokenView(state);
+    for (int i = 0; i < tokens; ++i) NextToken(state);
 }
 
 // Reads one more token, which must be ")".
-bool ClosingFollows(AssemblyState& state) { return NextTokenView(state) == ")"; }
+bool ClosingFollows(AssemblyState& state) { return NextToken(state) == ")"; }
 
 // Counts groups of `size` tokens up to the ")" that stands where a group
 // would begin. A ")" inside a group also ends the statement (the second pass
@@ -35,11 +35,11 @@ bool ClosingFollows(AssemblyState& state) { return NextTokenView(state) == ")"; 
 std::uint32_t CountGroups(AssemblyState& state, int size) {
     std::uint32_t groups = 0;
     for (;;) {
-        std::string_view first = NextTokenView(state);
+        std::string_view first = NextToken(state);
         if (first == ")" || (first.empty() && InputExhausted(state))) return groups;
         ++groups;
         for (int i = 1; i < size; ++i) {
-            std::string_view token = NextTokenView(state);
+            std::string_view token = NextToken(state);
             if (token == ")" || (token.empty() && InputExhausted(state))) return groups;
         }
     }
@@ -76,7 +76,7 @@ int SizeWithAttribute(AssemblyState& state, std::string_view attribute, const ch
 }
 
 int SizePolygon(AssemblyState& state, const StatementRule& rule, int leading, int vertexTokens) {
-    std::string_view attribute = NextTokenView(state);
+    std::string_view attribute = NextToken(state);
     if (attribute != "m") {
         int code = attribute == "a" ? kErrAutomaticVectors : kErrAttributeAM;
         if (attribute != ")") SkipToClosingParenthesis(state);
@@ -87,7 +87,7 @@ int SizePolygon(AssemblyState& state, const StatementRule& rule, int leading, in
 }
 
 int SizeList(AssemblyState& state, const StatementRule& rule, int entryTokens) {
-    NextTokenView(state);  // the list's int32 value
+    NextToken(state);  // the list's int32 value
     std::uint32_t entries = CountGroups(state, entryTokens);
     if (entries == 0) return Reject(state, kErrParenthesisExpected);
     return Accept(state, CountedLength(rule.code, entries));
@@ -95,7 +95,7 @@ int SizeList(AssemblyState& state, const StatementRule& rule, int entryTokens) {
 
 int SizeLoadBitmap(AssemblyState& state, const StatementRule& rule) {
     Skip(state, 6);
-    std::string name = NextToken(state);
+    std::string_view name = NextToken(state);
     if (!name.empty() && name.front() == '"') name = StripQuotes(name);
     std::uint32_t length = static_cast<std::uint32_t>(name.size());
     return Accept(state, CountedLength(rule.code, 0) + length + (length % 2 == 1 ? 1 : 2));
@@ -115,7 +115,7 @@ int SizeDataTable(AssemblyState& state, DataTableKind kind, int leading, int per
     }
     auto rows = static_cast<std::uint32_t>(count.value);
     for (std::uint32_t i = 0; i < rows * static_cast<std::uint32_t>(perRow); ++i) {
-        if (NextTokenView(state) == ")" || InputExhausted(state)) return Reject(state, kErrInvalidDataTable);
+        if (NextToken(state) == ")" || InputExhausted(state)) return Reject(state, kErrInvalidDataTable);
     }
     if (!ClosingFollows(state)) return Reject(state, kErrInvalidDataTable);
     return Accept(state, DataTableRowsLength(kind, rows));
@@ -142,20 +142,20 @@ int SizeStatement(AssemblyState& state, const StatementRule& rule) {
             if (!ClosingFollows(state)) return Reject(state, kErrParenthesisExpected);
             return Accept(state, 0);  // not counted: the code starts after them
         case F::Area: {
-            std::string_view code = NextTokenView(state);
+            std::string_view code = NextToken(state);
             char codeChar = code.empty() ? ' ' : code.front();
             Skip(state, 3);
             return Accept(state, static_cast<std::uint32_t>(AreaSize(codeChar)));
         }
         case F::Light:
-            return SizeWithAttribute(state, NextTokenView(state), "p", 13, "m", 14, kErrAttributePM, FixedLength(rule));
+            return SizeWithAttribute(state, NextToken(state), "p", 13, "m", 14, kErrAttributePM, FixedLength(rule));
         case F::VectorJump:
-            NextTokenView(state);  // the label
-            return SizeWithAttribute(state, NextTokenView(state), "p", 3, "m", 4, kErrAttributePM, FixedLength(rule));
+            NextToken(state);  // the label
+            return SizeWithAttribute(state, NextToken(state), "p", 3, "m", 4, kErrAttributePM, FixedLength(rule));
         case F::TransformMat:
-            return SizeWithAttribute(state, NextTokenView(state), "a", 6, "m", 12, kErrAttributeAM, FixedLength(rule));
+            return SizeWithAttribute(state, NextToken(state), "a", 6, "m", 12, kErrAttributeAM, FixedLength(rule));
         case F::RefPt: {
-            std::string_view mode = NextTokenView(state);
+            std::string_view mode = NextToken(state);
             if (mode == "abs") return Skip(state, 7), Accept(state, FixedLength(rule));
             if (mode == "agl") return Skip(state, 6), Accept(state, FixedLength(rule));
             if (mode == "nsi") return Skip(state, 4), Accept(state, FindInstruction(0x3A)->baseLength);
@@ -166,13 +166,13 @@ int SizeStatement(AssemblyState& state, const StatementRule& rule) {
         case F::VecPoly: return SizePolygon(state, rule, 6, 1);
         case F::TexVecPoly: return SizePolygon(state, rule, 6, 3);
         case F::Points: {
-            NextTokenView(state);  // first point number
+            NextToken(state);  // first point number
             std::uint32_t n = CountGroups(state, 3);
             if (n > kMaxPointsPerStatement) return Reject(state, kErrUnknownCommand);
             return Accept(state, CountedLength(rule.code, n));
         }
         case F::VecPoints: {
-            std::string_view first = NextTokenView(state);
+            std::string_view first = NextToken(state);
             std::uint32_t n = 0;
             if (first == "a") n = CountGroups(state, 3);
             else if (!first.empty() && first.front() >= '0' && first.front() <= '9') n = CountGroups(state, 6);
@@ -181,7 +181,7 @@ int SizeStatement(AssemblyState& state, const StatementRule& rule) {
             return Accept(state, CountedLength(rule.code, n));
         }
         case F::IndexList: {
-            NextTokenView(state);  // first vertex
+            NextToken(state);  // first vertex
             return Accept(state, CountedLength(rule.code, CountValues(state)));
         }
         case F::VertexList: return SizeList(state, rule, 8);
@@ -207,7 +207,7 @@ int SizeStatement(AssemblyState& state, const StatementRule& rule) {
 
 }  // namespace
 
-int FirstPassStatement(AssemblyState& state, char firstChar, const std::string& keyword) {
+int FirstPassStatement(AssemblyState& state, char firstChar, std::string_view keyword) {
     state.errorCode = kErrUnknownCommand;
     if (firstChar == ':') {
         int rc = AddLabel(state, keyword, state.locationCounter);

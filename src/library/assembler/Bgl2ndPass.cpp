@@ -56,7 +56,7 @@ int Encode(AssemblyState& state, const StatementRule& rule) {
 
 }  // namespace
 
-int SecondPassStatement(AssemblyState& state, char firstChar, const std::string& keyword) {
+int SecondPassStatement(AssemblyState& state, char firstChar, std::string_view keyword) {
     state.errorCode = 0;
     if (firstChar == ':' || firstChar == ';') return 1;
     const StatementRule* rule = FindStatement(keyword);

@@ -8,7 +8,6 @@
 
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
-#include "library/assembler/text_scan.hpp"
 #include "library/assembler/statement_table.hpp"
 #include "library/assembler/tokenizer.hpp"
 #include "model/instruction_set.hpp"
@@ -23,43 +22,24 @@ constexpr int kPreprocessorErrorLimit = 9;
 struct Preprocessor {
     AssemblyState& state;
     std::string folder;
-    std::string text;                   // the preprocessed file so far
-    std::vector<bool> normalForm;       // which of its lines are known to be normalised
-    std::vector<std::uint32_t> lineEnds;  // where each of its lines ends (while that fits)
-    std::string followingLine;          // ReadFollowingLine's line
-    // Whether the input's window (its whole text, or the block being read)
-    // may hold "@" or "%", and for which of its windows that was found.
-    bool markersPossible = true;
-    std::uint64_t markersWindow = kNoWindow;
-    static constexpr std::uint64_t kNoWindow = ~std::uint64_t{0};
+    PreprocessedSource out;   // the preprocessed file so far
+    std::string substituted;  // a reference point's statement after parameter substitution
 };
 
-// False when the text holds no "@" and no "%": its copied lines then need
-// no look for them (one fast search of a whole window instead of one per line).
-bool MayHoldMarkers(std::string_view text) {
-    return text.find('@') != std::string_view::npos || text.find('%') != std::string_view::npos;
+// Appends a line the preprocessor puts together to the preprocessed file;
+// the passes read it normalised.
+void EmitBuilt(Preprocessor& p, std::string_view line) {
+    p.out.text.append(line);
+    p.out.text.append("\r\n", 2);
+    p.out.lines.AddLine(line);
 }
 
-// Whether the line just read from the input may hold "@" or "%".
-bool MarkersPossible(Preprocessor& p) {
-    const LineReader& in = p.state.input;
-    if (p.markersWindow != in.refills) {
-        p.markersPossible = MayHoldMarkers(in.text);
-        p.markersWindow = in.refills;
-    }
-    return p.markersPossible;
-}
-
-// Appends one line to the preprocessed file. `normal`: the line is a
-// normalised line as it stands (normalising is idempotent), so the passes
-// need not normalise it again.
-void Emit(Preprocessor& p, std::string_view line, bool normal = false) {
-    p.text.append(line);
-    p.normalForm.push_back(normal);
-    // Past 4 GB the readers find the line ends themselves.
-    if (p.text.size() <= std::numeric_limits<std::uint32_t>::max() && p.lineEnds.size() + 1 == p.normalForm.size())
-        p.lineEnds.push_back(static_cast<std::uint32_t>(p.text.size()));
-    p.text.append("\r\n", 2);
+// Appends a line as the preprocessor's input reader gave it (normalised
+// already) to the preprocessed file.
+void Emit(Preprocessor& p, std::string_view line) {
+    p.out.text.append(line);
+    p.out.text.append("\r\n", 2);
+    p.out.lines.AddReadLine(line);
 }
 
 std::string Number(int n) { return std::to_string(n); }
@@ -67,7 +47,7 @@ std::string Number(int n) { return std::to_string(n); }
 // NextToken, with the first "@" of an unquoted token replaced by the
 // invocation number.
 std::string Token(Preprocessor& p, int invocation) {
-    std::string token = NextToken(p.state);
+    std::string token(NextToken(p.state));
     if (!token.empty() && token[0] != '"') {
         std::size_t at = token.find('@');
         if (at != std::string::npos) token.replace(at, 1, Number(invocation));
@@ -84,7 +64,7 @@ std::string LabelForInvocation(std::string label, int invocation) {
 
 void LogStatementError(Preprocessor& p, int invocation, std::string_view message) {
     AppendLog(p.state, "Error in Line " + Number(p.state.lineNumber) + " - Macro(" + Number(invocation) +
-                           ") - " + p.state.currentLine + " - " + std::string(message));
+                           ") - " + std::string(p.state.currentLine) + " - " + std::string(message));
 }
 
 // Order warnings are logged but not counted.
@@ -104,7 +84,7 @@ void CheckHeaderOrder(Preprocessor& p) {
 // Takes tokens up to and including ")". (An "@" never makes a token ")".)
 void SkipRest(Preprocessor& p) {
     for (;;) {
-        std::string_view t = NextTokenView(p.state);
+        std::string_view t = NextToken(p.state);
         if (t == ")" || InputExhausted(p.state)) return;
     }
 }
@@ -142,16 +122,13 @@ bool AppendPrefixedToken(Preprocessor& p, int invocation, std::string& line) {
     return true;
 }
 
-// Reads the next raw line of the current input, counted and normalised the
-// way a statement's line is. Valid until the next call.
-const std::string& ReadFollowingLine(Preprocessor& p) {
-    std::string_view raw = p.state.input.TakeView();
+// Reads the next line of the current input, counted.
+std::string_view ReadFollowingLine(Preprocessor& p) {
     ++p.state.lineNumber;
-    NormaliseLineInto(raw, p.followingLine);
-    return p.followingLine;
+    return p.state.input->Take();
 }
 
-void ProcessInvocation(Preprocessor& p, int invocation);
+void ProcessInvocation(Preprocessor& p, int invocation, LineReader& input);
 
 std::string ResolveMacroPath(const Preprocessor& p, const std::string& name) {
     if (name.empty()) return name;
@@ -181,7 +158,7 @@ void ExpandMacro(Preprocessor& p, int invocation) {
         if (InputExhausted(s)) break;
     }
     std::string name = row[0];
-    if (!name.empty() && name[0] == '"') name = StripQuotes(name);
+    if (!name.empty() && name[0] == '"') name = std::string(StripQuotes(name));
     std::string path = ResolveMacroPath(p, name);
     auto text = path.empty() ? std::nullopt : ReadTextFile(path);
     if (!text) {
@@ -189,26 +166,23 @@ void ExpandMacro(Preprocessor& p, int invocation) {
         LogStatementError(p, invocation, "Macro file not found: " + (path.empty() ? std::string("(no name)") : path));
         return;
     }
-    LineReader saved = std::move(s.input);
-    s.input = LineReader{};
-    s.input.ViewText(*text);
-    bool savedMarkers = p.markersPossible;
-    std::uint64_t savedWindow = p.markersWindow;
-    p.markersWindow = Preprocessor::kNoWindow;
-    ProcessInvocation(p, m);
-    p.markersPossible = savedMarkers;
-    p.markersWindow = savedWindow;
-    s.input = std::move(saved);
-    s.statementRest.Clear();
+    LineReader macro(*text);
+    LineReader* outer = s.input;
+    const std::string_view statementLine = s.currentLine;
+    ProcessInvocation(p, m, macro);
+    s.input = outer;
+    s.currentLine = statementLine;
+    s.statementRest = {};
 }
 
 void RewriteReferencePoint(Preprocessor& p, int invocation) {
     AssemblyState& s = p.state;
     if (s.statementRest.find('%') != std::string_view::npos) {
-        s.statementRest = SubstituteParameters(s, invocation, std::string(s.statementRest.view()));
+        p.substituted = SubstituteParameters(s, invocation, std::string(s.statementRest));
+        s.statementRest = p.substituted;
     }
     std::string mode = Token(p, invocation);
-    std::string label = LabelForInvocation(NextToken(s), invocation);
+    std::string label = LabelForInvocation(std::string(NextToken(s)), invocation);
     auto fail = [&] {
         s.errorCode = kErrReferencePoint;
         ++s.errorCount;
@@ -216,7 +190,7 @@ void RewriteReferencePoint(Preprocessor& p, int invocation) {
     if (mode == "nsi") {
         std::string w[5];
         for (auto& t : w) t = Token(p, invocation);
-        Emit(p, "RefPt( nsi " + label + " " + w[2] + " " + w[4] + " " + w[0] + " )");
+        EmitBuilt(p, "RefPt( nsi " + label + " " + w[2] + " " + w[4] + " " + w[0] + " )");
         if (Token(p, invocation) != ")") fail();
         return;
     }
@@ -237,54 +211,46 @@ void RewriteReferencePoint(Preprocessor& p, int invocation) {
         if (Token(p, invocation) != ")") h = Token(p, invocation);
     }
     if (mode == "2")
-        Emit(p, "RefPt( abs " + label + " " + p1 + " " + p2 + " " + scale + " " + a + " " + b + " " + h + " )");
+        EmitBuilt(p, "RefPt( abs " + label + " " + p1 + " " + p2 + " " + scale + " " + a + " " + b + " " + h + " )");
     else if (mode == "7")
-        Emit(p, "RefPt( agl " + label + " " + p1 + " " + p2 + " " + scale + " " + a + " " + b + " )");
+        EmitBuilt(p, "RefPt( agl " + label + " " + p1 + " " + p2 + " " + scale + " " + a + " " + b + " )");
     else
-        Emit(p, "RefPt( ns " + label + " " + p1 + " " + p2 + " " + a + " " + b + " " + h + " )");
+        EmitBuilt(p, "RefPt( ns " + label + " " + p1 + " " + p2 + " " + a + " " + b + " " + h + " )");
 }
 
 void CopyTextureList(Preprocessor& p) {
     AssemblyState& s = p.state;
     Emit(p, s.currentLine);
-    while (!s.input.AtEnd()) {
-        const std::string& line = ReadFollowingLine(p);
+    while (!s.input->AtEnd()) {
+        const std::string_view line = ReadFollowingLine(p);
         if (line.empty() || line[0] == ';') continue;
-        std::size_t blank = line.find(' ');
-        std::string first = line.substr(0, blank);
-        if (first == ")") {
+        const std::size_t blank = line.find(' ');
+        const std::string_view first = line.substr(0, blank);
+        if (first == ")" || blank == std::string_view::npos) {
             Emit(p, line);
-            return;
-        }
-        if (blank == std::string::npos) {
-            Emit(p, line);
+            if (first == ")") return;
             continue;
         }
-        std::string rest = TrimControl(std::string_view(line).substr(blank));
-        std::size_t blank2 = rest.find(' ');
-        std::string second = rest.substr(0, blank2);
-        std::string tail = blank2 == std::string::npos ? std::string() : TrimControl(std::string_view(rest).substr(blank2));
-        Emit(p, first + " 0x" + second + " " + tail);
+        const std::string_view rest = TrimControl(line.substr(blank));
+        const std::size_t blank2 = rest.find(' ');
+        const std::string_view second = rest.substr(0, blank2);
+        const std::string_view tail = blank2 == std::string_view::npos ? std::string_view() : TrimControl(rest.substr(blank2));
+        EmitBuilt(p, std::string(first) + " 0x" + std::string(second) + " " + std::string(tail));
     }
 }
 
-// Copies a normalised line: its first "@" becomes the invocation number,
-// its parameters are substituted. True when the copy holds ")".
+// Copies a line: its first "@" becomes the invocation number, its
+// parameters are substituted. True when the copy holds ")".
 bool EmitCopiedLine(Preprocessor& p, int invocation, std::string_view line) {
-    if (!MarkersPossible(p)) {
-        Emit(p, line, true);
-        return (!line.empty() && line.back() == ')') || FindByte(line, ')') < line.size();
-    }
-    ByteMarks marks = MarkBytes(line, '@', '%', ')');
-    if (!marks.first && !marks.second) {
-        Emit(p, line, true);
-        return marks.third;
+    if (line.find('@') == std::string_view::npos && line.find('%') == std::string_view::npos) {
+        Emit(p, line);
+        return line.find(')') != std::string_view::npos;
     }
     std::string copy(line);
     std::size_t at = copy.find('@');
     if (at != std::string::npos) copy.replace(at, 1, Number(invocation));
     if (copy.find('%') != std::string::npos) copy = SubstituteParameters(p.state, invocation, std::move(copy));
-    Emit(p, copy);
+    EmitBuilt(p, copy);
     return copy.find(')') != std::string::npos;
 }
 
@@ -296,8 +262,8 @@ void CopyStatement(Preprocessor& p, int invocation) {
     // on its line: copying on up to the next ")" would take the following
     // statements past their own rewrites.
     if (s.currentLine.find('(') == std::string::npos) closed = true;
-    while (!closed && !s.input.AtEnd()) {
-        const std::string& next = ReadFollowingLine(p);
+    while (!closed && !s.input->AtEnd()) {
+        const std::string_view next = ReadFollowingLine(p);
         if (next.empty() || next[0] == ';') continue;
         closed = EmitCopiedLine(p, invocation, next);
     }
@@ -373,10 +339,10 @@ Directive Classify(std::string_view k) {
 
 void HandleStatement(Preprocessor& p, int invocation, const SourceLine& line) {
     AssemblyState& s = p.state;
-    const std::string& k = line.keyword;
+    const std::string_view k = line.keyword;
     if (line.empty || line.firstChar == ';') return;
     if (line.firstChar == ':') {
-        Emit(p, LabelForInvocation(k, invocation));
+        Emit(p, LabelForInvocation(std::string(k), invocation));
         return;
     }
     switch (Classify(k)) {
@@ -410,44 +376,44 @@ void HandleStatement(Preprocessor& p, int invocation, const SourceLine& line) {
             Emit(p, k);
             break;
         case Directive::Word: Emit(p, k); break;
-        case Directive::BglVersion: Emit(p, k + " 0x" + Token(p, invocation) + " )"); break;
+        case Directive::BglVersion: EmitBuilt(p, std::string(k) + " 0x" + Token(p, invocation) + " )"); break;
         case Directive::Light: {
-            std::string out = k + ' ';
+            std::string out = std::string(k) + ' ';
             if (AppendTokens(p, invocation, out, 8) && AppendPrefixedToken(p, invocation, out))
                 AppendTokensToClose(p, invocation, out);
-            Emit(p, out);
+            EmitBuilt(p, out);
             break;
         }
         case Directive::LoadBitmap: {
-            std::string out = k + ' ';
+            std::string out = std::string(k) + ' ';
             if (AppendTokens(p, invocation, out, 2) && AppendPrefixedToken(p, invocation, out))
                 AppendTokensToClose(p, invocation, out);
-            Emit(p, out);
+            EmitBuilt(p, out);
             break;
         }
         case Directive::RgbColour: {
-            std::string out = k + ' ';
+            std::string out = std::string(k) + ' ';
             if (AppendPrefixedToken(p, invocation, out)) AppendTokensToClose(p, invocation, out);
-            Emit(p, out);
+            EmitBuilt(p, out);
             break;
         }
         case Directive::TextureList: CopyTextureList(p); break;
         case Directive::RefPoint: RewriteReferencePoint(p, invocation); break;
-        case Directive::Set: Emit(p, ";" + s.currentLine); break;
+        case Directive::Set: EmitBuilt(p, ";" + std::string(s.currentLine)); break;
         case Directive::Macro: ExpandMacro(p, invocation); break;
         case Directive::Menu: break;  // menu conditions are dropped; the lines between them are kept
         case Directive::Copy: CopyStatement(p, invocation); break;
     }
 }
 
-void ProcessInvocation(Preprocessor& p, int invocation) {
+void ProcessInvocation(Preprocessor& p, int invocation, LineReader& input) {
     AssemblyState& s = p.state;
-    while (!s.input.AtEnd() && s.errorCount <= kPreprocessorErrorLimit) {
+    s.input = &input;
+    while (!input.AtEnd() && s.errorCount <= kPreprocessorErrorLimit) {
         s.errorCode = 0;
-        std::string_view raw = s.input.TakeView();
+        std::string_view line = input.Take();
         ++s.lineNumber;
-        SourceLine line = ReadSourceLine(s, raw);
-        HandleStatement(p, invocation, line);
+        HandleStatement(p, invocation, ReadSourceLine(s, line));
         if (s.errorCode < 0) {
             LogStatementError(p, invocation, errorMessage(s.errorCode));
             s.errorCode = 0;
@@ -476,43 +442,16 @@ std::string SubstituteParameters(const AssemblyState& state, int invocation, std
     return text;
 }
 
-// No line of the text holds a CR or LF of its own (lines come from lines
-// split at them, and from tokens of such lines), so splitting the text gives
-// the lines back.
-std::vector<std::string_view> LineViews(const PreprocessedText& pre) { return SplitLineViews(pre.text); }
-
-PreprocessedText PreprocessToText(AssemblyState& state, const std::string& folder, const std::string& sourcePath) {
-    PreprocessedText result;
-    // Read in blocks: a large source is never held whole.
-    FileBlocks source;
-    if (!source.Open(sourcePath)) return result;
-    auto size = static_cast<std::size_t>(source.Remaining());
-    Preprocessor p{state, folder, {}, {}, {}, {}};
-    p.text.reserve(size);
-    AdviseLargeBuffer(p.text.data(), p.text.capacity());
-    p.lineEnds.reserve(size / 32);
-    p.normalForm.reserve(size / 32);
+PreprocessedSource PreprocessText(AssemblyState& state, const std::string& folder, std::string_view source) {
+    Preprocessor p{state, folder, {}, {}};
+    p.out.text.reserve(source.size());
     state.macroParameters[0].fill(std::string());
-    state.input = LineReader{};
-    state.input.ViewBlocks(source);
-    ProcessInvocation(p, 0);
-    // A source that shrank or failed while it was read counts as unreadable.
-    result.sourceRead = !source.Failed();
-    state.input = LineReader{};
-    state.statementRest.Clear();
-    state.statementLine = {};
-    result.text = std::move(p.text);
-    result.normalForm = std::move(p.normalForm);
-    result.lineEnds = std::move(p.lineEnds);
-    return result;
-}
-
-PreprocessResult Preprocess(AssemblyState& state, const std::string& folder, const std::string& sourcePath) {
-    PreprocessedText pre = PreprocessToText(state, folder, sourcePath);
-    PreprocessResult result;
-    result.sourceRead = pre.sourceRead;
-    for (std::string_view line : LineViews(pre)) result.lines.emplace_back(line);
-    return result;
+    LineReader input(source);
+    ProcessInvocation(p, 0, input);
+    state.input = nullptr;
+    state.currentLine = {};
+    state.statementRest = {};
+    return std::move(p.out);
 }
 
 }  // namespace quorvel::library

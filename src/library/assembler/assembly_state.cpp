@@ -1,7 +1,8 @@
 #include "library/assembler/assembly_state.hpp"
 
+#include <cstring>
+
 #include "common/text_format.hpp"
-#include "library/assembler/text_scan.hpp"
 
 namespace quorvel::library {
 
@@ -28,67 +29,80 @@ std::string_view errorMessage(int code) {
     }
 }
 
-void LineReader::ViewText(std::string_view source) {
-    fromText = true;
-    text = source;
-    Rewind();
-}
-
-void LineReader::ViewBlocks(FileBlocks& source) {
-    ViewText(source.Window());
-    blocks = &source;
-    refills = 0;
-}
-
-std::size_t LineReader::ReadOn(std::size_t end) {
-    for (;;) {
-        bool complete = end < text.size() && !(text[end] == '\r' && end + 1 == text.size());
-        if (complete || blocks->AtEnd()) return end;
-        std::size_t known = end - offset;  // bytes of the line that do not end it
-        blocks->ReadMore(offset);
-        text = blocks->Window();
-        offset = 0;
-        ++refills;
-        end = FindLineEnd(text, known);
-    }
-}
-
-const std::string& LineReader::Take() {
-    static const std::string kNone;
-    if (AtEnd()) return kNone;
-    if (!fromText) return lines[next++];
-    taken.assign(TakeView());
-    return taken;
-}
-
 namespace {
 
-// Calls add(line) for every line of text.
-template <typename Add>
-void ForEachLine(std::string_view text, Add add) {
-    std::size_t start = 0, n = text.size();
-    while (start < n) {
-        std::size_t e = FindLineEnd(text, start);
-        add(text.substr(start, e - start));
-        if (e == n) break;
-        if (text[e] == '\r' && e + 1 < n && text[e + 1] == '\n') ++e;
-        start = e + 1;
+bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+char LowerCaseNoTab(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\t') return ' ';
+    return static_cast<char>(static_cast<unsigned char>(u - 'A') < 26 ? u + ('a' - 'A') : u);
+}
+
+// Lower case and tabs as blanks over n bytes; whether they hold a quote.
+// Written so that the compiler turns the loop into vector instructions.
+bool LowerCaseSeeingQuotes(char* d, std::size_t n) {
+    unsigned char quote = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        quote |= d[i] == '"';
+        d[i] = LowerCaseNoTab(d[i]);
+    }
+    return quote != 0;
+}
+
+// Appends the normalised form of one raw line to `out`.
+void AppendNormalised(std::string_view line, std::string& out) {
+    std::size_t b = 0, e = line.size();
+    while (b < e && IsControlOrBlank(line[b])) ++b;
+    while (e > b && IsControlOrBlank(line[e - 1])) --e;
+    line = line.substr(b, e - b);
+    const std::size_t at = out.size();
+    out.append(line);
+    if (line.empty() || line[0] == ';') return;  // a comment stays as written
+    char* d = out.data() + at;
+    if (!LowerCaseSeeingQuotes(d, line.size())) return;
+    // A quote opens a run, kept as written, up to the next quote or the
+    // line's end: the line again, the quoted runs left alone.
+    line.copy(d, line.size());
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (d[i] == '"') quoted = !quoted;
+        else if (!quoted) d[i] = LowerCaseNoTab(d[i]);
     }
 }
 
 }  // namespace
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
-    return lines;
+std::string NormaliseLine(std::string_view rawLine) {
+    std::string out;
+    AppendNormalised(rawLine, out);
+    return out;
 }
 
-std::vector<std::string_view> SplitLineViews(std::string_view text) {
-    std::vector<std::string_view> lines;
-    lines.reserve(text.size() / 32 + 1);
-    ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
-    return lines;
+LineReader::LineReader(std::string_view source) {
+    text_.reserve(source.size());
+    const char* base = source.data();
+    const std::size_t n = source.size();
+    std::size_t start = 0;
+    while (start < n) {
+        const void* lf = std::memchr(base + start, '\n', n - start);
+        const std::size_t lineFeed = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : n;
+        const void* cr = std::memchr(base + start, '\r', lineFeed - start);
+        const std::size_t end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - base) : lineFeed;
+        AddLine(source.substr(start, end - start));
+        // A CR directly followed by LF ends the line with it.
+        start = end + (end + 1 < n && base[end] == '\r' && base[end + 1] == '\n' ? 2 : 1);
+    }
+}
+
+void LineReader::AddLine(std::string_view rawLine) {
+    AppendNormalised(rawLine, text_);
+    ends_.push_back(text_.size());
+}
+
+void LineReader::AddReadLine(std::string_view line) {
+    text_.append(line);
+    ends_.push_back(text_.size());
 }
 
 void ResetLabelTable(AssemblyState& state) {

@@ -16,8 +16,6 @@ namespace quorvel::library {
 namespace {
 
 constexpr int kErrorLimit = 100;
-// Beyond this the output vector grows as it goes.
-constexpr std::size_t kOutputReserveLimit = 64 << 20;
 
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string text;
@@ -28,58 +26,35 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-void LogRejected(AssemblyState& s, const std::string& keyword) {
+void LogRejected(AssemblyState& s, std::string_view keyword) {
     if (s.errorCode == 0) s.errorCode = kErrUnknownCommand;
     ++s.errorCount;
-    AppendLog(s, ErrorLinePrefix(s) + keyword + "   " + std::string(errorMessage(s.errorCode)));
+    AppendLog(s, ErrorLinePrefix(s) + std::string(keyword) + "   " + std::string(errorMessage(s.errorCode)));
 }
 
-using StatementFn = int (*)(AssemblyState&, char, const std::string&);
-
-// The second pass's bytes go to the .bgl's temporary file in pieces, so a
-// large output is never held whole; nothing looks back at bytes already
-// encoded. The file takes the .bgl's place only after a clean pass.
-struct OutputSpill {
-    static constexpr std::size_t kPiece = 64 * 1024;
-    AtomicFileWriter* writer = nullptr;  // none: the bytes stay in state.output
-    bool failed = false;
-
-    void Take(std::vector<std::uint8_t>& bytes) {
-        if (!writer || failed) return;
-        failed = !writer->Write(bytes.data(), bytes.size());
-        bytes.clear();
-    }
-    void TakeIfLarge(std::vector<std::uint8_t>& bytes) {
-        if (bytes.size() >= kPiece) Take(bytes);
-    }
-};
+using StatementFn = int (*)(AssemblyState&, char, std::string_view);
 
 // Runs one pass over the preprocessed lines; stops after the line on which
-// the error count reached the limit. The lines are lent to the state's
-// reader for the pass and handed back.
-void RunPass(AssemblyState& s, LineReader& lines, StatementFn statement, OutputSpill* spill = nullptr) {
-    s.input = std::move(lines);
-    s.input.Rewind();
+// the error count reached the limit.
+void RunPass(AssemblyState& s, LineReader& lines, StatementFn statement) {
+    lines.Rewind();
+    s.input = &lines;
     s.lineNumber = 0;
     s.locationCounter = 0;
     s.errorCode = 0;
-    while (!s.input.AtEnd()) {
-        bool normal = s.input.IsNormal(s.input.next);
-        std::string_view raw = s.input.TakeView();
+    while (!lines.AtEnd()) {
         ++s.lineNumber;
-        SourceLine line = normal ? ReadNormalisedSourceLine(s, raw) : ReadSourceLine(s, raw);
+        SourceLine line = ReadSourceLine(s, lines.Take());
         if (!line.empty) {
             s.errorCode = 0;
             if (statement(s, line.firstChar, line.keyword) == 0) LogRejected(s, line.keyword);
-            if (spill) spill->TakeIfLarge(s.output);
         }
         if (s.errorCount >= kErrorLimit) break;
     }
-    lines = std::move(s.input);
-    s.input = LineReader{};
-    // Nothing of the state may view the lines once the caller drops them.
-    s.statementRest.Clear();
-    s.statementLine = {};
+    // Nothing of the state views the lines once the caller drops them.
+    s.input = nullptr;
+    s.currentLine = {};
+    s.statementRest = {};
 }
 
 std::string Count(int n) { return std::to_string(n); }
@@ -94,10 +69,39 @@ bool WriteLog(const AssemblyFiles& files, const AssemblyState& s) {
     return WriteFileAtomically(files.log, JoinLines(s.log));
 }
 
-bool FailFirstPass(const AssemblyFiles& files, AssemblyState& s) {
+void EndFirstPassFailed(AssemblyState& s) {
     AppendLog(s, "Assembly Failed on 1st Pass  " + Count(s.errorCount) + " error(s)");
+}
+
+bool FailFirstPass(const AssemblyFiles& files, AssemblyState& s) {
+    EndFirstPassFailed(s);
     WriteLog(files, s);
     return false;
+}
+
+// The log's last line after a second pass.
+void EndSecondPass(AssemblyState& s) {
+    if (s.errorCount == 0) AppendLog(s, "Assembled OK");
+    else AppendLog(s, "Assembly Failed   " + Count(s.errorCount) + " error(s)");
+}
+
+// Both passes over the preprocessed text. False, with the log ended, when
+// the first pass (or the preprocessor) counted errors; true when the second
+// pass ran, its code in s.output and the log's last line still to come.
+bool RunPasses(AssemblyState& s, LineReader& lines, std::string_view preprocessedName) {
+    ResetLabelTable(s);
+    s.padChar = ' ';
+    RunPass(s, lines, FirstPassStatement);
+    if (s.errorCount != 0) {
+        EndFirstPassFailed(s);
+        return false;
+    }
+    AppendLog(s, std::string(preprocessedName) + " 1st Pass Complete");
+    s.output.clear();
+    s.output.reserve(static_cast<std::size_t>(std::max(s.locationCounter, 0)) + 4);
+    if (s.lengthPrefix) AppendLittleEndian32(s.output, s.areaLength);
+    RunPass(s, lines, SecondPassStatement);
+    return true;
 }
 
 }  // namespace
@@ -129,6 +133,15 @@ bool AssembleSource(const std::string& sourcePath, UiPort& ui) {
     return AssembleSource(sourcePath, ui, state);
 }
 
+bool AssembleText(std::string_view source, const AssemblyFiles& files, UiPort& ui, AssemblyState& s) {
+    s.ui = &ui;
+    s.decimalComma = SystemUsesDecimalComma();
+    ResetAssemblyState(s);
+    PreprocessedSource preprocessed = PreprocessText(s, files.folder, source);
+    if (RunPasses(s, preprocessed.lines, files.preprocessed)) EndSecondPass(s);
+    return s.errorCount == 0;
+}
+
 bool AssembleSource(const std::string& sourcePath, UiPort& ui, AssemblyState& s) {
     bool decimalComma = SystemUsesDecimalComma();
     if (!FileExists(sourcePath)) return false;
@@ -149,56 +162,34 @@ bool AssembleSource(const std::string& sourcePath, UiPort& ui, AssemblyState& s)
     // The log is emptied first, so a stale one never describes this call.
     if (!WriteFileAtomically(files.log, std::string())) return false;
 
-    PreprocessedText pre = PreprocessToText(s, files.folder, sourcePath);
-    if (!pre.sourceRead) {
+    auto source = ReadTextFile(sourcePath);
+    if (!source) {
         ++s.errorCount;
         AppendLog(s, "Error - the source file " + sourcePath + " cannot be read");
         return FailFirstPass(files, s);
     }
+    PreprocessedSource preprocessed = PreprocessText(s, files.folder, *source);
     // Regenerated by every call, and the largest file written: no forced
     // write-out for it (see WriteFileAtomicallyRemovingOld).
-    if (!WriteFileAtomicallyRemovingOld(files.preprocessed, pre.text.data(), pre.text.size())) {
+    if (!WriteFileAtomicallyRemovingOld(files.preprocessed, preprocessed.text.data(), preprocessed.text.size())) {
         ++s.errorCount;
         AppendLog(s, "Error - the preprocessed file " + files.preprocessed + " cannot be written");
         return FailFirstPass(files, s);
     }
+    if (!RunPasses(s, preprocessed.lines, files.preprocessed)) {
+        WriteLog(files, s);
+        return false;
+    }
 
-    LineReader lines;
-    lines.ViewText(pre.text);
-    lines.normalForm = std::move(pre.normalForm);
-    lines.lineEnds = std::move(pre.lineEnds);
-    ResetLabelTable(s);
-    s.padChar = ' ';
-    RunPass(s, lines, FirstPassStatement);
-    if (s.errorCount != 0) return FailFirstPass(files, s);
-    AppendLog(s, files.preprocessed + " 1st Pass Complete");
-
-    // An older .bgl is gone once a second pass starts; the new one is only
+    // An older .bgl is gone once a second pass has run; the new one is only
     // written when complete, so a failed pass leaves no .bgl that looks usable.
     RemoveFile(files.output);
-    s.output.clear();
-    AtomicFileWriter outputFile(files.output);
-    OutputSpill spill;
-    if (outputFile.Open()) spill.writer = &outputFile;
-    // The first pass has sized the code: the output grows at most once.
-    std::size_t held = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(s.locationCounter, 0)), 0,
-                                               spill.writer ? 2 * OutputSpill::kPiece : kOutputReserveLimit);
-    s.output.reserve(held + 4);
-    if (s.lengthPrefix) AppendLittleEndian32(s.output, s.areaLength);
-    RunPass(s, lines, SecondPassStatement, &spill);
-    spill.Take(s.output);
-
-    if (s.errorCount == 0 && (!spill.writer || spill.failed || !outputFile.Commit())) {
+    if (s.errorCount == 0 && !WriteFileAtomically(files.output, s.output.data(), s.output.size())) {
         ++s.errorCount;
         AppendLog(s, "Error - the output file " + files.output + " cannot be written");
     }
-    if (s.errorCount == 0) {
-        AppendLog(s, "Assembled OK");
-        return WriteLog(files, s);
-    }
-    AppendLog(s, "Assembly Failed   " + Count(s.errorCount) + " error(s)");
-    WriteLog(files, s);
-    return false;
+    EndSecondPass(s);
+    return WriteLog(files, s) && s.errorCount == 0;
 }
 
 }  // namespace quorvel::library

@@ -20,7 +20,7 @@ bool PutReals(AssemblyState& state, int count) {
 }  // namespace
 
 int EncodeLight(AssemblyState& state, const StatementRule& rule) {
-    std::string attribute = NextToken(state);
+    std::string_view attribute = NextToken(state);
     if (attribute != "p" && attribute != "m") {
         if (attribute != ")") SkipToClosingParenthesis(state);
         return Fail(state, kErrAttributePM);
@@ -57,7 +57,7 @@ int EncodeVectorJump(AssemblyState& state, const StatementRule& rule) {
     const std::int32_t base = state.locationCounter;
     PutU16(state, rule.code);
     if (!TakeLabel(state, base, 16)) return 0;
-    std::string attribute = NextToken(state);
+    std::string_view attribute = NextToken(state);
     if (attribute == "m") {
         for (int i = 0; i < 3; ++i) {
             auto v = TakeInteger(state);
@@ -81,7 +81,7 @@ int EncodeVectorJump(AssemblyState& state, const StatementRule& rule) {
 }
 
 int EncodeTransformMat(AssemblyState& state, const StatementRule& rule) {
-    std::string attribute = NextToken(state);
+    std::string_view attribute = NextToken(state);
     if (attribute != "a" && attribute != "m") {
         if (attribute != ")") SkipToClosingParenthesis(state);
         return Fail(state, kErrAttributeAM);

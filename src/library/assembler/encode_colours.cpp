@@ -11,7 +11,7 @@ namespace quorvel::library {
 namespace {
 
 // Two values that make one word: low + 256 * high, at most 0xFFFF.
-bool PutWordOfTwo(AssemblyState& state, std::int32_t low, std::int32_t high, const std::string& highToken) {
+bool PutWordOfTwo(AssemblyState& state, std::int32_t low, std::int32_t high, std::string_view highToken) {
     std::int64_t word = static_cast<std::int64_t>(low) + 256LL * high;
     if (low < 0 || high < 0 || word > 0xFFFF) {
         RejectOutOfRange(state, highToken);
@@ -52,7 +52,7 @@ int EncodeRgbColour(AssemblyState& state, const StatementRule& rule) {
 // percentage the listing writer prints ("100.00") as a real.
 int EncodeBrightness(AssemblyState& state, const StatementRule& rule) {
     PutU16(state, rule.code);
-    std::string token = NextToken(state);
+    std::string_view token = NextToken(state);
     auto raw = ParseInteger(token);
     std::int32_t value = 0;
     if (raw.ok()) {

@@ -48,24 +48,22 @@ std::optional<std::uint32_t> TakeRowCount(AssemblyState& state) {
 int EncodeRawData(AssemblyState& state, const StatementRule& rule) {
     std::uint32_t length = 0;
     for (;;) {
-        std::string_view token = NextTokenView(state);
+        std::string_view token = NextToken(state);
         if (AtStatementEnd(state, token)) break;
-        // The values are converted directly; the conversion record (texts
-        // for the error line) only when one fails.
         switch (rule.form) {
             case StatementForm::RawBytes: {
-                auto v = IntegerValue(token);
-                if (!v) return RejectConversion(state, ParseInteger(token));
-                PutU8(state, static_cast<std::uint8_t>(*v));
+                auto v = ParseInteger(token);
+                if (!v.ok()) return RejectConversion(state, v);
+                PutU8(state, static_cast<std::uint8_t>(v.value));
                 length += 1;
                 break;
             }
             case StatementForm::RawWords:
             case StatementForm::RawHexWords: {
                 if (rule.form == StatementForm::RawWords) {
-                    auto v = IntegerValue(token);
-                    if (!v) return RejectConversion(state, ParseInteger(token));
-                    PutU16(state, static_cast<std::uint16_t>(*v));
+                    auto v = ParseInteger(token);
+                    if (!v.ok()) return RejectConversion(state, v);
+                    PutU16(state, static_cast<std::uint16_t>(v.value));
                     length += 2;
                     break;
                 }
@@ -76,9 +74,9 @@ int EncodeRawData(AssemblyState& state, const StatementRule& rule) {
                 break;
             }
             default: {
-                auto v = RealValue(token);
-                if (!v) return RejectConversion(state, ParseReal(token));
-                PutF32(state, static_cast<float>(*v));
+                auto v = ParseReal(token);
+                if (!v.ok()) return RejectConversion(state, v);
+                PutF32(state, static_cast<float>(v.value));
                 length += 4;
                 break;
             }
@@ -117,13 +115,13 @@ int EncodeLibraryObject(AssemblyState& state, const StatementRule& rule) {
     if (!value) return 0;
     PutU16(state, static_cast<std::uint16_t>(*value));
     for (int i = 0; i < 4; ++i) {
-        std::string token = NextToken(state);
+        std::string_view token = NextToken(state);
         if (token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
             auto c = ParseInteger(token);
             if (!c.ok()) return RejectConversion(state, c);
             PutU32(state, static_cast<std::uint32_t>(c.value));
         } else if (!token.empty() && token.front() == '"' && StripQuotes(token).size() == 4) {
-            std::string text = StripQuotes(token);
+            std::string_view text = StripQuotes(token);
             for (int k = 3; k >= 0; --k) PutU8(state, static_cast<std::uint8_t>(text[static_cast<std::size_t>(k)]));
         } else {
             if (token != ")") SkipToClosingParenthesis(state);

@@ -11,7 +11,6 @@ namespace quorvel::library {
 
 namespace {
 
-
 std::optional<std::int16_t> TakeSigned16(AssemblyState& state) {
     auto v = TakeIntegerIn(state, -32768, 32767);
     if (!v) return std::nullopt;
@@ -21,10 +20,10 @@ std::optional<std::int16_t> TakeSigned16(AssemblyState& state) {
 // Reads `count` signed 16-bit values into `out`; the first is `first`
 // (already taken as a token).
 bool TakeSigned16s(AssemblyState& state, std::string_view first, std::size_t count, std::vector<std::int16_t>& out) {
-    auto value = IntegerValue(first);
-    if (!value) return RejectConversion(state, ParseInteger(first)), false;
-    if (*value < -32768 || *value > 32767) return RejectOutOfRange(state, std::string(first)), false;
-    out.push_back(static_cast<std::int16_t>(*value));
+    auto value = ParseInteger(first);
+    if (!value.ok()) return RejectConversion(state, value), false;
+    if (value.value < -32768 || value.value > 32767) return RejectOutOfRange(state, first), false;
+    out.push_back(static_cast<std::int16_t>(value.value));
     for (std::size_t i = 1; i < count; ++i) {
         auto v = TakeSigned16(state);
         if (!v) return false;
@@ -42,19 +41,15 @@ int EncodePointList(AssemblyState& state, const StatementRule& rule, std::size_t
     std::vector<std::int16_t> values;
     std::uint32_t n = 0;
     bool complete = false;
-    std::string token;
+    std::string_view token;
     for (;;) {
-        // Read as a view; kept as text only for the error that may follow.
-        std::string_view view = NextTokenView(state);
-        if (view == ")" || (view.empty() && InputExhausted(state))) {
+        token = NextToken(state);
+        if (token == ")" || (token.empty() && InputExhausted(state))) {
             complete = true;
             break;
         }
-        if (*first + static_cast<std::int32_t>(n) >= limit) {
-            token = view;
-            break;
-        }
-        if (!TakeSigned16s(state, view, perEntry, values)) return 0;
+        if (*first + static_cast<std::int32_t>(n) >= limit) break;
+        if (!TakeSigned16s(state, token, perEntry, values)) return 0;
         ++n;
     }
     PutU16(state, static_cast<std::uint16_t>(*first));
@@ -76,16 +71,15 @@ int EncodeVecPoints(AssemblyState& state, const StatementRule& rule) {
     return EncodePointList(state, rule, 6, kVecPointsNumberLimit);
 }
 
-// poly( and shadedpoly(: m, normal, distance, point numbers.
-// texpoly( and shadedtexpoly(: m, normal, distance, vertices (point, u, v).
-// vecpoly( and texvecpoly(: m, six values, then points or vertices.
-int EncodePolygon(AssemblyState& state, const StatementRule& rule) {
+namespace {
+
+int WritePolygon(AssemblyState& state, const StatementRule& rule) {
     const bool textured = rule.form == StatementForm::TexPoly || rule.form == StatementForm::TexVecPoly;
     const bool sixValues = rule.form == StatementForm::VecPoly || rule.form == StatementForm::TexVecPoly;
     // The vertex limit belongs to the four polygon statements of the dialect.
     const bool limited = rule.form == StatementForm::Poly || rule.form == StatementForm::TexPoly;
 
-    std::string attribute = NextToken(state);
+    std::string_view attribute = NextToken(state);
     if (attribute == "a") {
         SkipToClosingParenthesis(state);
         return Fail(state, kErrAutomaticVectors);
@@ -95,48 +89,56 @@ int EncodePolygon(AssemblyState& state, const StatementRule& rule) {
         return Fail(state, kErrAttributeAM);
     }
 
-    std::array<std::int16_t, 6> leading{};
-    std::int32_t distance = 0;
+    PutU16(state, rule.code);
+    const std::size_t countAt = state.output.size();
+    PutU16(state, 0);
     for (int i = 0; i < (sixValues ? 6 : 3); ++i) {
         auto v = TakeSigned16(state);
         if (!v) return 0;
-        leading[static_cast<std::size_t>(i)] = *v;
+        PutU16(state, static_cast<std::uint16_t>(*v));
     }
     if (!sixValues) {
         auto d = TakeScaledFraction(state);
         if (!d) return 0;
-        distance = *d;
+        PutU32(state, static_cast<std::uint32_t>(*d));
     }
 
-    std::vector<std::uint16_t>& vertices = state.wordScratch;
-    vertices.clear();
     std::uint32_t n = 0;
     for (;;) {
-        std::string_view token = NextTokenView(state);
+        std::string_view token = NextToken(state);
         if (token == ")" || (token.empty() && InputExhausted(state))) break;
-        auto point = IntegerValue(token);
-        if (!point) return RejectConversion(state, ParseInteger(token));
-        if (!textured && !sixValues && (*point < -32768 || *point > 32767))
-            return RejectOutOfRange(state, std::string(token)), 0;
-        vertices.push_back(static_cast<std::uint16_t>(*point));
+        auto point = ParseInteger(token);
+        if (!point.ok()) return RejectConversion(state, point);
+        if (!textured && !sixValues && (point.value < -32768 || point.value > 32767))
+            return RejectOutOfRange(state, token), 0;
+        PutU16(state, static_cast<std::uint16_t>(point.value));
         if (textured) {
             for (int i = 0; i < 2; ++i) {
                 auto uv = TakeSigned16(state);
                 if (!uv) return 0;
-                vertices.push_back(static_cast<std::uint16_t>(*uv));
+                PutU16(state, static_cast<std::uint16_t>(*uv));
             }
         }
         ++n;
     }
     if (limited && n > kMaxPolygonVertices) return Fail(state, kErrInvalidDataTable);
-
-    PutU16(state, rule.code);
-    PutU16(state, static_cast<std::uint16_t>(n));
-    for (int i = 0; i < (sixValues ? 6 : 3); ++i) PutU16(state, static_cast<std::uint16_t>(leading[static_cast<std::size_t>(i)]));
-    if (!sixValues) PutU32(state, static_cast<std::uint32_t>(distance));
-    for (auto v : vertices) PutU16(state, v);
+    state.output[countAt] = static_cast<std::uint8_t>(n);
+    state.output[countAt + 1] = static_cast<std::uint8_t>(n >> 8);
     return Accepted(state, CountedLength(rule.code, n));
 }
 
-}  // namespace quorvel::library
+}  // namespace
 
+// poly( and shadedpoly(: m, normal, distance, point numbers.
+// texpoly( and shadedtexpoly(: m, normal, distance, vertices (point, u, v).
+// vecpoly( and texvecpoly(: m, six values, then points or vertices.
+// Written as it is read, the count filled in at the end; a rejected polygon
+// leaves nothing in the output.
+int EncodePolygon(AssemblyState& state, const StatementRule& rule) {
+    const std::size_t start = state.output.size();
+    int accepted = WritePolygon(state, rule);
+    if (!accepted) state.output.resize(start);
+    return accepted;
+}
+
+}  // namespace quorvel::library

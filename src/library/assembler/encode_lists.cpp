@@ -8,15 +8,15 @@
 #include "library/assembler/encode_support.hpp"
 #include "library/assembler/tokenizer.hpp"
 #include "model/dialect_limits.hpp"
+#include "model/instruction_set.hpp"
 
 namespace quorvel::library {
 
 namespace {
 
-constexpr std::size_t kTextureEntrySize = 80;
 constexpr std::size_t kTextureNameOffset = 16;
 
-bool AtStatementEnd(AssemblyState& state, const std::string& token) {
+bool AtStatementEnd(AssemblyState& state, std::string_view token) {
     return token == ")" || (token.empty() && InputExhausted(state));
 }
 
@@ -28,20 +28,12 @@ int EncodeRealList(AssemblyState& state, const StatementRule& rule, std::size_t 
     std::vector<float> reals;
     std::size_t n = 0;
     for (;;) {
-        std::string_view view = NextTokenView(state);
-        if (view == ")" || (view.empty() && InputExhausted(state))) break;
-        // Converted directly when it can be; the texts only for the error.
-        std::optional<double> first = state.decimalComma || n == maxEntries ? std::nullopt : RealValue(view);
-        if (!first) {
-            std::string token(view);
-            if (n == maxEntries) return RejectOutOfRange(state, token), 0;
-            std::string text = token;
-            if (state.decimalComma) std::replace(text.begin(), text.end(), ',', '.');
-            auto parsed = ParseReal(text);
-            if (!parsed.ok()) return RejectConversion(state, TokenStatus::InvalidReal, token, token);
-            first = parsed.value;
-        }
-        reals.push_back(static_cast<float>(*first));
+        std::string_view token = NextToken(state);
+        if (AtStatementEnd(state, token)) break;
+        if (n == maxEntries) return RejectOutOfRange(state, token), 0;
+        auto first = ParseListReal(state, token);
+        if (!first.ok()) return RejectConversion(state, first);
+        reals.push_back(static_cast<float>(first.value));
         for (std::size_t i = 1; i < perEntry; ++i) {
             auto v = TakeListReal(state);
             if (!v) return 0;
@@ -57,7 +49,7 @@ int EncodeRealList(AssemblyState& state, const StatementRule& rule, std::size_t 
 
 // A texture class as the listing writes it: the class number, with "l"
 // before it when bit 7 is set ("l5" is 0x85).
-std::optional<std::int32_t> ParseTextureClass(AssemblyState& state, const std::string& token) {
+std::optional<std::int32_t> ParseTextureClass(AssemblyState& state, std::string_view token) {
     std::string_view digits = token;
     std::int32_t marker = 0;
     if (!digits.empty() && digits.front() == 'l') {
@@ -88,10 +80,11 @@ int EncodeTextureList(AssemblyState& state, const StatementRule& rule) {
     PutU16(state, rule.code);
     auto value = TakeIntegerIn(state, 0, 0x7FFFFFFF);
     if (!value) return 0;
+    const std::size_t entrySize = FindInstruction(rule.code)->itemSize;
     std::vector<std::uint8_t> entries;
     std::size_t n = 0;
     for (;;) {
-        std::string token = NextToken(state);
+        std::string_view token = NextToken(state);
         if (AtStatementEnd(state, token)) break;
         if (n == kMaxTextureEntries) return RejectOutOfRange(state, token), 0;
         auto cls = ParseTextureClass(state, token);
@@ -106,12 +99,12 @@ int EncodeTextureList(AssemblyState& state, const StatementRule& rule) {
         if (!number) return 0;
         auto real = TakeListReal(state);
         if (!real) return 0;
-        std::string nameToken = NextToken(state);
-        std::string name = StripQuotes(nameToken);
-        if (name.size() > kTextureEntrySize - kTextureNameOffset) return RejectOutOfRange(state, nameToken), 0;
+        std::string_view nameToken = NextToken(state);
+        std::string_view name = StripQuotes(nameToken);
+        if (name.size() > entrySize - kTextureNameOffset) return RejectOutOfRange(state, nameToken), 0;
 
         std::size_t at = entries.size();
-        entries.resize(at + kTextureEntrySize, 0);
+        entries.resize(at + entrySize, 0);
         auto put32 = [&](std::size_t off, std::uint32_t v) {
             for (int i = 0; i < 4; ++i) entries[at + off + i] = static_cast<std::uint8_t>(v >> (8 * i));
         };
@@ -143,7 +136,7 @@ int EncodeIndexList(AssemblyState& state, const StatementRule& rule) {
     std::vector<std::uint16_t> indices;
     std::uint16_t largest = 0;
     for (;;) {
-        std::string token = NextToken(state);
+        std::string_view token = NextToken(state);
         if (AtStatementEnd(state, token)) break;
         if (indices.size() == maxIndices) return RejectOutOfRange(state, token), 0;
         auto c = ParseInteger(token);

@@ -104,7 +104,7 @@ int EncodeArea(AssemblyState& state, const StatementRule&) {
 
 int EncodeRefPt(AssemblyState& state, const StatementRule& rule) {
     const std::int32_t base = state.locationCounter;
-    std::string mode = NextToken(state);
+    std::string_view mode = NextToken(state);
     if (mode == "nsi") {
         PutU16(state, kRefPoint);
         if (!TakeLabel(state, base, 16)) return 0;

@@ -30,22 +30,14 @@ std::optional<T> Checked(AssemblyState& state, const Converted<T>& c) {
 
 }  // namespace
 
-void RejectOutOfRange(AssemblyState& state, const std::string& token) {
+void RejectOutOfRange(AssemblyState& state, std::string_view token) {
     RejectConversion(state, TokenStatus::OutOfRange, token, token);
 }
 
-// Each reader converts the token directly and builds the conversion record
-// (token texts for the error line) only when the value is not taken.
+std::optional<std::int32_t> TakeInteger(AssemblyState& state) { return Checked(state, ReadInteger(state)); }
 
-std::optional<std::int32_t> TakeInteger(AssemblyState& state) {
-    std::string_view token = NextTokenView(state);
-    if (auto v = IntegerValue(token)) return v;
-    return Checked(state, ParseInteger(token));
-}
-
-std::optional<std::int32_t> TakeIntegerInGeneral(AssemblyState& state, std::string_view token, std::int64_t low,
-                                                 std::int64_t high) {
-    auto c = ParseInteger(token);
+std::optional<std::int32_t> TakeIntegerIn(AssemblyState& state, std::int64_t low, std::int64_t high) {
+    auto c = ReadInteger(state);
     if (!c.ok()) return Checked(state, c);
     if (c.value < low || c.value > high) {
         RejectOutOfRange(state, c.token);
@@ -66,36 +58,25 @@ std::optional<std::int32_t> TakePrefixedHex(AssemblyState& state, std::int64_t h
     return c.value;
 }
 
-std::optional<double> TakeReal(AssemblyState& state) {
-    std::string_view token = NextTokenView(state);
-    if (auto v = RealValue(token)) return v;
-    return Checked(state, ParseReal(token));
-}
+std::optional<double> TakeReal(AssemblyState& state) { return Checked(state, ReadReal(state)); }
 
-std::optional<double> TakeListReal(AssemblyState& state) {
-    std::string_view view = NextTokenView(state);
-    if (!state.decimalComma) {
-        if (auto v = RealValue(view)) return v;
-    }
-    std::string token(view);
-    std::string text = token;
-    if (state.decimalComma) std::replace(text.begin(), text.end(), ',', '.');
+Converted<double> ParseListReal(const AssemblyState& state, std::string_view token) {
+    if (!state.decimalComma) return ParseReal(token);
+    // Written with the system's separator: a "," reads as the point.
+    std::string text(token);
+    std::replace(text.begin(), text.end(), ',', '.');
     auto c = ParseReal(text);
     c.token = token;
     c.text = token;
-    return Checked(state, c);
+    return c;
 }
 
-std::optional<std::int32_t> TakeAngle(AssemblyState& state) {
-    std::string_view token = NextTokenView(state);
-    if (auto v = AngleValue(token)) return v;
-    return Checked(state, ParseAngle(token));
-}
+std::optional<double> TakeListReal(AssemblyState& state) { return Checked(state, ParseListReal(state, NextToken(state))); }
+
+std::optional<std::int32_t> TakeAngle(AssemblyState& state) { return Checked(state, ReadAngle(state)); }
 
 std::optional<std::int32_t> TakeScaledFraction(AssemblyState& state) {
-    std::string_view token = NextTokenView(state);
-    if (auto v = ScaledFractionValue(token)) return v;
-    return Checked(state, ParseScaledFraction(token));
+    return Checked(state, ReadScaledFraction(state));
 }
 
 std::optional<std::uint16_t> TakeVariable(AssemblyState& state) {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "library/assembler/assembly_state.hpp"
@@ -39,24 +38,14 @@ int Fail(AssemblyState& state, int code);
 
 // Operand readers. An empty result means the statement has been rejected.
 std::optional<std::int32_t> TakeInteger(AssemblyState& state);  // 32-bit integer
-// TakeIntegerIn's path for a token that is not a short decimal within the range.
-std::optional<std::int32_t> TakeIntegerInGeneral(AssemblyState& state, std::string_view token, std::int64_t low,
-                                                 std::int64_t high);
-// An integer within [low, high]; outside it is a range error. Inline: the
-// most frequent operand read, and an optional returned from a call costs
-// more than the conversion.
-inline std::optional<std::int32_t> TakeIntegerIn(AssemblyState& state, std::int64_t low, std::int64_t high) {
-    std::string_view token = NextTokenView(state);
-    std::int32_t value = 0;
-    if (ShortDecimalValue(token, value) && value >= low && value <= high) return value;
-    return TakeIntegerInGeneral(state, token, low, high);
-}
-
+// An integer within [low, high]; outside it is a range error.
+std::optional<std::int32_t> TakeIntegerIn(AssemblyState& state, std::int64_t low, std::int64_t high);
 std::optional<std::int32_t> TakeHexadecimal(AssemblyState& state);
 std::optional<std::int32_t> TakePrefixedHex(AssemblyState& state, std::int64_t high);
 std::optional<double> TakeReal(AssemblyState& state);
 // A real of the vertex, material and texture lists: written with the
 // system's decimal separator.
+Converted<double> ParseListReal(const AssemblyState& state, std::string_view token);
 std::optional<double> TakeListReal(AssemblyState& state);
 std::optional<std::int32_t> TakeAngle(AssemblyState& state);
 std::optional<std::int32_t> TakeScaledFraction(AssemblyState& state);
@@ -65,7 +54,7 @@ std::optional<std::uint16_t> TakeVariable(AssemblyState& state);
 bool TakeLabel(AssemblyState& state, std::int32_t base, int width);
 
 // Reports `token` as out of range (a conversion error) and rejects.
-void RejectOutOfRange(AssemblyState& state, const std::string& token);
+void RejectOutOfRange(AssemblyState& state, std::string_view token);
 
 // Result of an encoder: the statement accepted with `length` bytes.
 int Accepted(AssemblyState& state, std::uint32_t length);

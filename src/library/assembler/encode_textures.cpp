@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kBitmapNameWidth = 8;
 constexpr std::size_t kBitmapExtensionWidth = 4;  // "." and up to 3 characters
 
-std::string Unquoted(const std::string& token) {
+std::string_view Unquoted(std::string_view token) {
     return !token.empty() && token.front() == '"' ? StripQuotes(token) : token;
 }
 
@@ -33,8 +33,8 @@ std::uint16_t LoadBitmapFlags(std::string_view token) {
 // bitmap( name.ext a b c d ): the name in 8 characters padded with padChar,
 // "." and the extension in 4 padded with blanks, then two zero bytes.
 int EncodeBitmap(AssemblyState& state, const StatementRule& rule) {
-    std::string nameToken = NextToken(state);
-    std::string name = Unquoted(nameToken);
+    std::string_view nameToken = NextToken(state);
+    std::string_view name = Unquoted(nameToken);
     std::size_t dot = name.find('.');
     if (dot == std::string::npos || dot > kBitmapNameWidth || name.size() - dot > kBitmapExtensionWidth) {
         if (nameToken != ")") SkipToClosingParenthesis(state);
@@ -46,9 +46,9 @@ int EncodeBitmap(AssemblyState& state, const StatementRule& rule) {
         if (!v) return 0;
         PutU16(state, static_cast<std::uint16_t>(*v));
     }
-    std::string base = name.substr(0, dot);
+    std::string base(name.substr(0, dot));
     base.resize(kBitmapNameWidth, state.padChar);
-    std::string extension = name.substr(dot);
+    std::string extension(name.substr(dot));
     extension.resize(kBitmapExtensionWidth, ' ');
     PutText(state, base);
     PutText(state, extension);
@@ -72,14 +72,14 @@ int EncodeLoadBitmap(AssemblyState& state, const StatementRule& rule) {
         c[i] = v.value;
         tokens[i] = v.token;
     }
-    std::string name = Unquoted(NextToken(state));
+    std::string_view name = Unquoted(NextToken(state));
     std::int64_t first = static_cast<std::int64_t>(*c1) * 256 + c[0];
     std::int64_t second = static_cast<std::int64_t>(c[2]) * 256 + c[1];
     if (c[0] < 0 || first > 0xFFFF) return RejectOutOfRange(state, tokens[0]), 0;
     if (c[1] < 0 || c[2] < 0 || second > 0xFFFF) return RejectOutOfRange(state, tokens[2]), 0;
     std::uint32_t padding = name.size() % 2 == 1 ? 1 : 2;
     std::uint32_t length = CountedLength(rule.code, 0) + static_cast<std::uint32_t>(name.size()) + padding;
-    if (length > 0x7FFF) return RejectOutOfRange(state, "\"" + name + "\""), 0;
+    if (length > 0x7FFF) return RejectOutOfRange(state, "\"" + std::string(name) + "\""), 0;
     PutU16(state, static_cast<std::uint16_t>(length));
     PutU16(state, static_cast<std::uint16_t>(*value));
     PutU16(state, flags);

@@ -34,7 +34,7 @@ int CompareLabelNames(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-int AddLabel(AssemblyState& state, const std::string& name, std::int32_t offset) {
+int AddLabel(AssemblyState& state, std::string_view name, std::int32_t offset) {
     EnsureSentinel(state);
     auto& labels = state.labels;
     int toLast = CompareLabelNames(name, labels.back().name);
@@ -43,12 +43,12 @@ int AddLabel(AssemblyState& state, const std::string& name, std::int32_t offset)
     // the common path.
     auto at = labels.end();
     if (toLast < 0) {
-        at = std::lower_bound(labels.begin() + 1, labels.end(), std::string_view(name), NameLess);
+        at = std::lower_bound(labels.begin() + 1, labels.end(), name, NameLess);
         if (at != labels.end() && at->name == name) return kErrDuplicateLabel;
     }
     if (labels.size() > kLabelCapacity) return kErrTooManyLabels;
     bool inserted = at != labels.end();
-    labels.insert(at, Tlbl{name, offset});
+    labels.insert(at, Tlbl{std::string(name), offset});
     if (inserted && labels.size() >= kTooManyCallsWarningEntry && state.ui)
         state.ui->ShowMessage(MessageKind::Error, "Too Many Calls/Jumps", MessageButtons::Ok);
     return 0;
@@ -62,7 +62,7 @@ const Tlbl* FindLabel(const AssemblyState& state, std::string_view name) {
 }
 
 int ResolveLabel(AssemblyState& state, std::int32_t base, int width) {
-    std::string_view token = NextTokenView(state);
+    std::string_view token = NextToken(state);
     if (!IsLabelReference(token)) return kErrUnknownCommand;
     std::int64_t displacement = 0;
     if (IsDirectDisplacement(token)) {

@@ -18,7 +18,7 @@ int CompareLabelNames(std::string_view a, std::string_view b);
 // name is already in the table, or kErrTooManyLabels when the table already
 // holds kLabelCapacity labels (nothing is changed then). An insertion out of
 // order that leaves 4094 labels or more shows "Too Many Calls/Jumps".
-int AddLabel(AssemblyState& state, const std::string& name, std::int32_t offset);
+int AddLabel(AssemblyState& state, std::string_view name, std::int32_t offset);
 
 // The entry of a name, or nullptr.
 const Tlbl* FindLabel(const AssemblyState& state, std::string_view name);

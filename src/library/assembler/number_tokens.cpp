@@ -16,8 +16,8 @@ template <typename T>
 Converted<T> Fail(TokenStatus status, std::string_view token, std::string_view text) {
     Converted<T> c;
     c.status = status;
-    c.token = std::string(token);
-    c.text = std::string(text);
+    c.token = token;
+    c.text = text;
     return c;
 }
 
@@ -25,8 +25,8 @@ template <typename T>
 Converted<T> Good(T value, std::string_view token) {
     Converted<T> c;
     c.value = value;
-    c.token = std::string(token);
-    c.text = c.token;
+    c.token = token;
+    c.text = token;
     return c;
 }
 
@@ -153,14 +153,6 @@ std::optional<std::int32_t> RoundInto(long double v, std::int64_t lo, std::int64
 constexpr std::int64_t kI32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kI32Max = std::numeric_limits<std::int32_t>::max();
 
-// Scales a real text and rounds it into [lo, hi].
-std::optional<std::int32_t> ScaledRealText(std::string_view token, long double factor, std::int64_t lo,
-                                           std::int64_t hi) {
-    auto v = RealText(token);
-    if (!v) return std::nullopt;
-    return RoundInto(static_cast<long double>(*v) * factor, lo, hi);
-}
-
 // Scales a real token and rounds it into [lo, hi].
 Converted<std::int32_t> ScaledReal(std::string_view token, long double factor, std::int64_t lo,
                                    std::int64_t hi) {
@@ -225,10 +217,9 @@ std::string ConversionMessage(TokenStatus status, std::string_view text) {
     return {};
 }
 
-int RejectConversion(AssemblyState& state, TokenStatus status, const std::string& token,
-                     const std::string& text) {
+int RejectConversion(AssemblyState& state, TokenStatus status, std::string_view token, std::string_view text) {
     if (status == TokenStatus::OutOfRange) {
-        AppendLog(state, ErrorLinePrefix(state) + token + "   " + ConversionMessage(status, text));
+        AppendLog(state, ErrorLinePrefix(state) + std::string(token) + "   " + ConversionMessage(status, text));
         state.errorCode = kErrRangeCheck;
     } else {
         AppendLog(state, ErrorLinePrefix(state) + ConversionMessage(status, text));
@@ -238,20 +229,7 @@ int RejectConversion(AssemblyState& state, TokenStatus status, const std::string
     return 0;
 }
 
-std::optional<std::int32_t> IntegerValueGeneral(std::string_view token) { return IntegerText(token); }
-std::optional<double> RealValue(std::string_view token) { return RealText(token); }
-std::optional<std::int32_t> AngleValue(std::string_view token) {
-    return ScaledRealText(token, kAngleUnitsPerDegree, kI32Min, kI32Max);
-}
-std::optional<std::int32_t> ScaledFractionValue(std::string_view token) {
-    return ScaledRealText(token, 32767.0L, kI32Min, kI32Max);
-}
-
-Converted<std::int32_t> ParseInteger(std::string_view token) {
-    auto v = IntegerText(token);
-    if (!v) return Fail<std::int32_t>(TokenStatus::InvalidInteger, token, token);
-    return Good(*v, token);
-}
+std::optional<std::int32_t> IntegerOf(std::string_view token) { return IntegerText(token); }
 
 Converted<std::int32_t> ParseHexadecimal(std::string_view token) {
     std::string_view t = token;
@@ -322,29 +300,28 @@ bool IsDirectDisplacement(std::string_view token) {
 }
 
 Converted<std::int32_t> ParseDirectDisplacement(std::string_view token) {
-    std::string inner;
+    std::string_view inner;
     if (token.size() > 3) inner = TrimControl(token.substr(2, token.size() - 3));
     auto v = IntegerText(inner);
     if (!v) return Fail<std::int32_t>(TokenStatus::InvalidInteger, token, inner);
     return Good(*v, token);
 }
 
-std::string StripQuotes(std::string_view token) {
+std::string_view StripQuotes(std::string_view token) {
     if (token.size() < 2) return {};
-    return std::string(token.substr(1, token.size() - 2));
+    return token.substr(1, token.size() - 2);
 }
 
-Converted<std::int32_t> ReadInteger(AssemblyState& s) { return ParseInteger(NextTokenView(s)); }
-Converted<std::int32_t> ReadHexadecimal(AssemblyState& s) { return ParseHexadecimal(NextTokenView(s)); }
-Converted<std::int32_t> ReadPrefixedHex(AssemblyState& s) { return ParsePrefixedHex(NextTokenView(s)); }
-Converted<double> ReadReal(AssemblyState& s) { return ParseReal(NextTokenView(s)); }
-Converted<std::int32_t> ReadAngle(AssemblyState& s) { return ParseAngle(NextTokenView(s)); }
-Converted<std::int32_t> ReadScaledFraction(AssemblyState& s) { return ParseScaledFraction(NextTokenView(s)); }
-Converted<std::int32_t> ReadLatitude16(AssemblyState& s) { return ParseLatitude16(NextTokenView(s)); }
-Converted<std::int32_t> ReadLatitude32(AssemblyState& s) { return ParseLatitude32(NextTokenView(s)); }
-Converted<Latitude48> ReadLatitude48(AssemblyState& s) { return ParseLatitude48(NextTokenView(s)); }
-Converted<std::int32_t> ReadLongitude32(AssemblyState& s) { return ParseLongitude32(NextTokenView(s)); }
-Converted<std::int32_t> ReadLongitude16(AssemblyState& s) { return ParseLongitude16(NextTokenView(s)); }
+Converted<std::int32_t> ReadHexadecimal(AssemblyState& s) { return ParseHexadecimal(NextToken(s)); }
+Converted<std::int32_t> ReadPrefixedHex(AssemblyState& s) { return ParsePrefixedHex(NextToken(s)); }
+Converted<double> ReadReal(AssemblyState& s) { return ParseReal(NextToken(s)); }
+Converted<std::int32_t> ReadAngle(AssemblyState& s) { return ParseAngle(NextToken(s)); }
+Converted<std::int32_t> ReadScaledFraction(AssemblyState& s) { return ParseScaledFraction(NextToken(s)); }
+Converted<std::int32_t> ReadLatitude16(AssemblyState& s) { return ParseLatitude16(NextToken(s)); }
+Converted<std::int32_t> ReadLatitude32(AssemblyState& s) { return ParseLatitude32(NextToken(s)); }
+Converted<Latitude48> ReadLatitude48(AssemblyState& s) { return ParseLatitude48(NextToken(s)); }
+Converted<std::int32_t> ReadLongitude32(AssemblyState& s) { return ParseLongitude32(NextToken(s)); }
+Converted<std::int32_t> ReadLongitude16(AssemblyState& s) { return ParseLongitude16(NextToken(s)); }
 
 VariableToken ReadVariable(AssemblyState& s) {
     VariableToken v;

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "library/assembler/assembly_state.hpp"
-#include "library/assembler/text_scan.hpp"
 #include "model/variables.hpp"
 
 namespace quorvel::library {
@@ -18,61 +17,46 @@ namespace quorvel::library {
 // ---------------------------------------------------------------- lines
 
 struct SourceLine {
-    std::string keyword;  // first token ("points(", ":l12", "return"); empty for an empty line
-    char firstChar = ';';  // ';' for an empty line
+    std::string_view keyword;  // first token ("points(", ":l12", "return"); empty for an empty line
+    char firstChar = ';';      // ';' for an empty line
     bool empty = true;
 };
 
-// Normalises a raw line into state.currentLine (trimmed, lower case and tabs
-// as blanks outside quotes; a comment line stays as written) and loads
-// state.statementRest with what follows the keyword; statementLine views
-// currentLine.
-SourceLine ReadSourceLine(AssemblyState& state, std::string_view rawLine);
+// Starts a statement on `line`, a line as the LineReader holds it (which
+// must outlive the statement): currentLine views it, and statementRest
+// views what follows the keyword.
+SourceLine ReadSourceLine(AssemblyState& state, std::string_view line);
 
-// The same for a line known to be normalised already (NormaliseLineInto
-// would not change it): statementLine and the statement's rest view the line
-// itself, which must outlive the statement; currentLine is left alone.
-SourceLine ReadNormalisedSourceLine(AssemblyState& state, std::string_view line);
+// The text without the characters of code 32 or less at both ends.
+std::string_view TrimControl(std::string_view text);
 
-// Removes every character of code 32 or less from both ends.
-std::string TrimControl(std::string_view text);
-inline std::string_view TrimControlView(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
-    return std::string_view(text.data() + b, e - b);
-}
+// NextToken for every form of token: quoted texts, comments, the last
+// token of a line.
+std::string_view NextTokenOfAnyForm(AssemblyState& state);
 
-// A raw line the way a statement's line reads: trimmed and, unless it is a
-// comment, normalised (lower case and tabs as blanks outside quotes). The
-// result goes to `out`, whose storage is reused.
-void NormaliseLineInto(std::string_view rawLine, std::string& out);
-
-// The next token of the current statement. May read continuation lines from
-// state.input (each adds 1 to lineNumber). A quoted token keeps its quotes and
-// case; one without its closing quote counts an error and logs
-// "Error in Line N -  <statementLine>  Closing quotes omitted".
+// The next token of the current statement, a view into the lines of
+// state.input. May read continuation lines (each adds 1 to lineNumber). A
+// quoted token keeps its quotes and case; one without its closing quote
+// counts an error and logs
+// "Error in Line N -  <currentLine>  Closing quotes omitted".
 // When the file has ended the last token comes back unchanged; after that
 // the token is empty and InputExhausted() is true.
-std::string NextToken(AssemblyState& state);
-// Every token form (quoted texts, comments, line ends): the path of
-// NextTokenView for what is not a plain token followed by a blank.
-std::string_view NextTokenGeneral(AssemblyState& state);
-
-// The same token as a view, valid until the next token or line is read.
-// Inline: most tokens are plain and followed by a blank on their line.
-inline std::string_view NextTokenView(AssemblyState& state) {
-    std::string_view rest = state.statementRest.view();
+// Inline for the token most statements are made of, a plain one with more
+// of its line after it: the passes take millions of them, and the call
+// costs them about a tenth of the assembler's time.
+inline std::string_view NextToken(AssemblyState& state) {
+    const std::string_view rest = state.statementRest;
     if (!rest.empty() && rest[0] != '"' && rest[0] != ';') {
-        std::size_t blank = FindByte(rest, ' ');
+        std::size_t blank = 1;
+        while (blank < rest.size() && rest[blank] != ' ') ++blank;
         if (blank < rest.size()) {
             std::size_t next = blank + 1;
             while (next < rest.size() && static_cast<unsigned char>(rest[next]) <= 32) ++next;
-            state.statementRest.View(std::string_view(rest.data() + next, rest.size() - next));
-            return std::string_view(rest.data(), blank);
+            state.statementRest = rest.substr(next);
+            return rest.substr(0, blank);
         }
     }
-    return NextTokenGeneral(state);
+    return NextTokenOfAnyForm(state);
 }
 
 // True when the statement has nothing left and the file has no more lines:
@@ -91,12 +75,14 @@ enum class TokenStatus {
     OutOfRange,      // "Range check error"
 };
 
+// A token converted, or why not. The views are into the token, which lives
+// as long as the line it was taken from.
 template <typename T>
 struct Converted {
     TokenStatus status = TokenStatus::Ok;
     T value{};
-    std::string token;  // the token as taken (for the error line)
-    std::string text;   // the text the message names ("%s"); usually the token
+    std::string_view token;  // the token as taken (for the error line)
+    std::string_view text;   // the text the message names ("%s"); usually the token
     bool ok() const { return status == TokenStatus::Ok; }
 };
 
@@ -110,8 +96,7 @@ std::string ConversionMessage(TokenStatus status, std::string_view text);
 // and sets errorCode to 1 or 2. Returns 0 so an encoder can `return` it.
 template <typename T>
 int RejectConversion(AssemblyState& state, const Converted<T>& c);
-int RejectConversion(AssemblyState& state, TokenStatus status, const std::string& token,
-                     const std::string& text);
+int RejectConversion(AssemblyState& state, TokenStatus status, std::string_view token, std::string_view text);
 
 template <typename T>
 int RejectConversion(AssemblyState& state, const Converted<T>& c) {
@@ -121,8 +106,19 @@ int RejectConversion(AssemblyState& state, const Converted<T>& c) {
 // Pure converters (no tokenizer). `token` is one token as NextToken gives it.
 
 // Decimal with optional sign within 32 bits, or hexadecimal with "$", "x",
-// "X", "0x" or "0X" (no sign, up to 32 bits: 0xFFFFFFFF is -1).
-Converted<std::int32_t> ParseInteger(std::string_view token);
+// "X", "0x" or "0X" (no sign, up to 32 bits: 0xFFFFFFFF is -1). Empty for
+// any other text.
+std::optional<std::int32_t> IntegerOf(std::string_view token);
+// Inline, with ReadInteger: the operand read most often.
+inline Converted<std::int32_t> ParseInteger(std::string_view token) {
+    Converted<std::int32_t> c;
+    auto v = IntegerOf(token);
+    if (v) c.value = *v;
+    else c.status = TokenStatus::InvalidInteger;
+    c.token = token;
+    c.text = token;
+    return c;
+}
 // Hexadecimal digits with or without a prefix ("1a", "0x1a", "$1a", "x1a").
 Converted<std::int32_t> ParseHexadecimal(std::string_view token);
 // A hexadecimal number whose first two characters are a prefix ("0xF0").
@@ -134,32 +130,6 @@ Converted<double> ParseReal(std::string_view token);
 Converted<std::int32_t> ParseAngle(std::string_view token);
 // A real times 32767, rounded half to even, within 32 bits.
 Converted<std::int32_t> ParseScaledFraction(std::string_view token);
-
-// The same conversions without the record, for the hot paths: the value,
-// or nothing exactly where the Parse form fails (out of range included).
-std::optional<std::int32_t> IntegerValueGeneral(std::string_view token);
-// Short plain decimals (most operands), which cannot overflow: true with
-// the value, false for any other text (left to IntegerValueGeneral).
-inline bool ShortDecimalValue(std::string_view token, std::int32_t& value) {
-    std::size_t minus = !token.empty() && token[0] == '-' ? 1 : 0;
-    if (token.size() - minus - 1 >= 9) return false;
-    std::int32_t v = 0;
-    for (std::size_t i = minus; i < token.size(); ++i) {
-        unsigned d = static_cast<unsigned char>(token[i]) - unsigned{'0'};
-        if (d > 9) return false;
-        v = v * 10 + static_cast<std::int32_t>(d);
-    }
-    value = minus ? -v : v;
-    return true;
-}
-inline std::optional<std::int32_t> IntegerValue(std::string_view token) {
-    std::int32_t v = 0;
-    if (ShortDecimalValue(token, v)) return v;
-    return IntegerValueGeneral(token);
-}
-std::optional<double> RealValue(std::string_view token);
-std::optional<std::int32_t> AngleValue(std::string_view token);
-std::optional<std::int32_t> ScaledFractionValue(std::string_view token);
 
 // Latitude: [n|s]deg[:min[:sec]]; longitude: [e|w]deg[:min[:sec]].
 Converted<double> ParseLatitudeDegrees(std::string_view token);
@@ -181,10 +151,10 @@ bool IsDirectDisplacement(std::string_view token);
 Converted<std::int32_t> ParseDirectDisplacement(std::string_view token);
 
 // A quoted text without its first and last characters.
-std::string StripQuotes(std::string_view token);
+std::string_view StripQuotes(std::string_view token);
 
 // Reader forms: take the next token with NextToken and convert it.
-Converted<std::int32_t> ReadInteger(AssemblyState& state);
+inline Converted<std::int32_t> ReadInteger(AssemblyState& state) { return ParseInteger(NextToken(state)); }
 Converted<std::int32_t> ReadHexadecimal(AssemblyState& state);
 Converted<std::int32_t> ReadPrefixedHex(AssemblyState& state);
 Converted<double> ReadReal(AssemblyState& state);
@@ -199,7 +169,7 @@ Converted<std::int32_t> ReadLongitude16(AssemblyState& state);
 // A variable operand (named or hexadecimal). The token is returned in `token`.
 struct VariableToken {
     VariableReadResult result;
-    std::string token;
+    std::string_view token;
 };
 VariableToken ReadVariable(AssemblyState& state);
 
