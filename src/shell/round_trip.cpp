@@ -114,8 +114,10 @@ RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, con
 
     // A macro listing is not a source of its own: a one-line master invokes
     // it. A master invokes two macro files; the model's own macro listing
-    // stands in for both.
+    // stands in for both. The macro files are read from disk; the source is
+    // assembled in memory.
     std::string sourcePath = listingPath;
+    std::string source = listing.text;
     if (mode != ListingMode::Standard) {
         ListingRequest macroReq = MakeListingRequest(s, listingPath, ListingMode::MultiResMacro);
         ListingText macro = mode == ListingMode::MultiResMacro ? listing
@@ -124,8 +126,7 @@ RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, con
             return Fail("list", FirstMessage(listUi, "the macro listing could not be written"));
         if (mode == ListingMode::MultiResMacro) {
             sourcePath = dir + base + "_master.scx";
-            std::string master = "Area( R )\r\nMacro( \"" + listingPath + "\" )\r\nEndA\r\n";
-            if (!WriteFileAtomically(sourcePath, master)) return Fail("list", "cannot write " + sourcePath);
+            source = "Area( R )\r\nMacro( \"" + listingPath + "\" )\r\nEndA\r\n";
         } else {
             std::string macroBase = MacroFileBase(listingPath);
             for (const char* letter : {"a", "b"})
@@ -136,16 +137,14 @@ RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, con
 
     library::AssemblyState st;
     ScriptedUi asmUi;
-    bool assembled = library::AssembleSource(sourcePath, asmUi, st);
+    bool assembled = library::AssembleText(source, library::FilesForSource(sourcePath), asmUi, st);
     if (!assembled) {
         auto failed = Fail("assemble", FirstErrorLine(st));
         failed.listingPath = listingPath;  // kept for inspection
         return failed;
     }
-    auto bglFile = library::FilesForSource(sourcePath).output;
-    auto bgl = ReadWholeFile(bglFile);
-    if (!bgl || bgl->size() < 4) return Fail("assemble", "no .bgl file");
-    std::vector<std::uint8_t> code(bgl->begin() + 4, bgl->end());  // code and end word
+    if (st.output.size() < 4) return Fail("assemble", "no code");
+    std::vector<std::uint8_t> code(st.output.begin() + 4, st.output.end());  // code and end word
 
     std::int64_t blockEnd = static_cast<std::int64_t>(s.bglOffset) + s.bglLength;
     std::vector<Span> spans;
