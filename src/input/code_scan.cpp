@@ -57,7 +57,7 @@ void ResetScanResults(ModelSession& s) {
 class Scanner {
 public:
     Scanner(ModelSession& s, Bytes file, UiPort& ui, const CheckerCall& runChecker)
-        : s_(s), file_(file), ui_(ui), runChecker_(runChecker),
+        : session_(s), file_(file), ui_(ui), runChecker_(runChecker),
           end_(static_cast<std::int64_t>(s.bglOffset) + s.bglLength) {}
 
     bool Run();
@@ -66,7 +66,7 @@ private:
     bool Step(std::int64_t at, std::int64_t& next);
     bool Instruction(const InstructionInfo& row, std::int64_t at, std::uint32_t length, std::int64_t& next);
     bool DisplacementTargets(const InstructionInfo& row, std::int64_t at);
-    bool Target(std::int64_t x) { return AddLabelTarget(s_, static_cast<std::int32_t>(x), ui_); }
+    bool Target(std::int64_t x) { return AddLabelTarget(session_, static_cast<std::int32_t>(x), ui_); }
     bool Fail(const std::string& text) {
         ShowError(ui_, text);
         return false;
@@ -86,7 +86,7 @@ private:
     std::int16_t I16(std::int64_t at) const { return PeekI16(file_.data() + at); }
     std::int32_t I32(std::int64_t at) const { return PeekI32(file_.data() + at); }
 
-    ModelSession& s_;
+    ModelSession& session_;
     Bytes file_;
     UiPort& ui_;
     const CheckerCall& runChecker_;
@@ -98,30 +98,30 @@ private:
 };
 
 bool Scanner::Run() {
-    if (s_.bglOffset < 0 || s_.bglLength < 0 || end_ > static_cast<std::int64_t>(file_.size()))
+    if (session_.bglOffset < 0 || session_.bglLength < 0 || end_ > static_cast<std::int64_t>(file_.size()))
         return Fail("Code block lies outside the .mdl File");
     vertices_.clear();
 
-    std::int64_t at = s_.bglOffset;
+    std::int64_t at = session_.bglOffset;
     while (at < end_) {
         // A full table means more instructions than any layout holds, or a
         // walk that has come back on itself.
-        if (s_.commandCount > kMaxCommands)
+        if (session_.commandCount > kMaxCommands)
             return Fail(AtOffset("Too Many Commands (more than 65,535), or the code loops", at));
-        s_.commandOffsets.push_back(static_cast<std::int32_t>(at));
-        s_.commandCount += 1;
+        session_.commandOffsets.push_back(static_cast<std::int32_t>(at));
+        session_.commandCount += 1;
         std::int64_t next = at;
         if (!Step(at, next)) return false;
         at = next;
     }
     if (!Target(at)) return false;
 
-    s_.mdlFormat = SettledLayout(file_, s_.mdlFormat);
-    ScaleFigures scale = ScaleFromExponent(s_.scaleExponent);
-    s_.scaleUnitsPerMetre = scale.unitsPerMetre;
-    s_.scaleUnitsPerFoot = scale.unitsPerFoot;
-    PruneLabelTargets(s_);
-    s_.maxPartPoints += s_.maxPartPoints / 10;
+    session_.mdlFormat = SettledLayout(file_, session_.mdlFormat);
+    ScaleFigures scale = ScaleFromExponent(session_.scaleExponent);
+    session_.scaleUnitsPerMetre = scale.unitsPerMetre;
+    session_.scaleUnitsPerFoot = scale.unitsPerFoot;
+    PruneLabelTargets(session_);
+    session_.maxPartPoints += session_.maxPartPoints / 10;
     return true;
 }
 
@@ -129,7 +129,7 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
     auto word = ReadU16(file_, at);
     if (!word) return Fail(AtOffset("Code runs outside the .mdl File", at));
     const std::uint16_t w = *word;
-    s_.opcodeCounts[w & 0xFF] += 1;
+    session_.opcodeCounts[w & 0xFF] += 1;
     const bool afterJump = afterJump_;
     afterJump_ = false;
     const bool lastWord = at + 2 >= end_;
@@ -142,7 +142,7 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
             } else if (!lastWord) {
                 ui_.ShowMessage(MessageKind::Information, "Invalid BGL EOF Byte. Click OK to Run Travik",
                                 MessageButtons::Ok);
-                if (runChecker_ && runChecker_(s_.modelPath))
+                if (runChecker_ && runChecker_(session_.modelPath))
                     ui_.ShowMessage(MessageKind::Information, "Click OK, and then re-open the corrected file",
                                     MessageButtons::Ok);
                 return false;
@@ -158,19 +158,19 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
             else next = at + 2;
             return true;
         case 0x0002:
-            if (s_.mdlFormat == kLayoutCfsDefault) {
+            if (session_.mdlFormat == kLayoutCfsDefault) {
                 // Data after a Nop in these models runs up to the next label;
                 // with no label after it, up to the end of the block.
                 if (!Target(at)) return false;
-                const auto& t = s_.targetOffsets;
+                const auto& t = session_.targetOffsets;
                 next = end_;
-                for (std::int32_t i = 1; i <= s_.targetCount; ++i) {
+                for (std::int32_t i = 1; i <= session_.targetCount; ++i) {
                     if (t[static_cast<std::size_t>(i)] > at) {
                         next = t[static_cast<std::size_t>(i)];
                         break;
                     }
                 }
-            } else if (s_.mdlFormat == kLayoutRiff && afterJump) {
+            } else if (session_.mdlFormat == kLayoutRiff && afterJump) {
                 next = at + kLayout11InterpolateLength;
             } else {
                 next = at + 2;
@@ -208,7 +208,7 @@ bool Scanner::Instruction(const InstructionInfo& row, std::int64_t at, std::uint
             // A Jump's target counts only inside the block; the words after
             // the Jump may be data it jumps over.
             std::int64_t target = d16();
-            if (target > s_.bglOffset && !Target(target)) return false;
+            if (target > session_.bglOffset && !Target(target)) return false;
             afterJump_ = true;
             jumpTarget_ = target;
             return true;
@@ -223,12 +223,12 @@ bool Scanner::Instruction(const InstructionInfo& row, std::int64_t at, std::uint
             break;
         }
         case 0x34:
-            if (!pbhCallMet_) s_.scaleExponent = I16(at + 8);
+            if (!pbhCallMet_) session_.scaleExponent = I16(at + 8);
             break;
         case 0x3B:
             if (!pbhCallMet_) {
                 pbhCallMet_ = true;
-                s_.firstPbhCallTarget = static_cast<std::int32_t>(d16());
+                session_.firstPbhCallTarget = static_cast<std::int32_t>(d16());
             }
             break;
         // CrashOctTree's length field is also the displacement to what
@@ -274,18 +274,18 @@ void UpdatePartExtents(PartRecord& p, bool first, std::int32_t x, std::int32_t y
 }
 
 bool Scanner::ModelExtents(std::int32_t x, std::int32_t y, std::int32_t z, std::int64_t) {
-    if (y < s_.minY) s_.minY = y;
-    if (z < s_.minZ) s_.minZ = z;
-    else if (z > s_.maxZ) s_.maxZ = z;
-    if (x < s_.minX) s_.minX = x;
-    else if (x > s_.maxX) s_.maxX = x;
+    if (y < session_.minY) session_.minY = y;
+    if (z < session_.minZ) session_.minZ = z;
+    else if (z > session_.maxZ) session_.maxZ = z;
+    if (x < session_.minX) session_.minX = x;
+    else if (x > session_.maxX) session_.maxX = x;
     return true;
 }
 
 bool Scanner::AddPart(const PartRecord& p) {
-    if (s_.partCount >= kMaxParts) return Fail("Too Many Parts (more than 1,025 drawing lists)");
-    s_.parts.push_back(p);
-    s_.partCount += 1;
+    if (session_.partCount >= kMaxParts) return Fail("Too Many Parts (more than 1,025 drawing lists)");
+    session_.parts.push_back(p);
+    session_.partCount += 1;
     return true;
 }
 
@@ -298,7 +298,7 @@ bool Scanner::PointsPart(const InstructionInfo& row, std::int64_t at, bool nearE
     PartRecord p;
     p.offset = static_cast<std::int32_t>(at);
     p.pointCount = n;
-    if (startsEarly) s_.maxPartPoints = std::max(s_.maxPartPoints, p.pointCount);
+    if (startsEarly) session_.maxPartPoints = std::max(session_.maxPartPoints, p.pointCount);
     for (std::uint32_t k = 0; k < n; ++k) {
         std::int64_t e = at + row.baseLength + static_cast<std::int64_t>(row.itemSize) * k;
         if (nearEndRules && e >= end_ - 490) break;
@@ -316,7 +316,7 @@ bool Scanner::DrawTriListPart(std::int64_t at) {
     PartRecord p;
     p.offset = static_cast<std::int32_t>(at);
     p.pointCount = U16(at + 4);
-    s_.maxPartPoints = std::max(s_.maxPartPoints, p.pointCount);
+    session_.maxPartPoints = std::max(session_.maxPartPoints, p.pointCount);
     const std::int32_t first = I16(at + 2);
     bool any = false;
     for (std::int32_t k = 0; k < p.pointCount; ++k) {
@@ -361,16 +361,16 @@ bool Scanner::AddTexture(std::vector<std::string>& list, const std::string& name
 }
 
 bool Scanner::BitmapName(std::int64_t at, std::uint32_t length) {
-    return AddTexture(s_.standardTextures, BitmapTextureName(file_.subspan(static_cast<std::size_t>(at), length)));
+    return AddTexture(session_.standardTextures, BitmapTextureName(file_.subspan(static_cast<std::size_t>(at), length)));
 }
 
 bool Scanner::LoadBitMapName(std::int64_t at, std::uint32_t length) {
-    return AddTexture(s_.bitmapTextures, LoadBitMapTextureName(file_.subspan(static_cast<std::size_t>(at), length)));
+    return AddTexture(session_.bitmapTextures, LoadBitMapTextureName(file_.subspan(static_cast<std::size_t>(at), length)));
 }
 
 bool Scanner::TextureListNames(std::int64_t at, std::uint32_t length) {
     for (const auto& name : TextureListTextureNames(file_.subspan(static_cast<std::size_t>(at), length)))
-        if (!AddTexture(s_.bitmapTextures, name)) return false;
+        if (!AddTexture(session_.bitmapTextures, name)) return false;
     return true;
 }
 

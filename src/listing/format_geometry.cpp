@@ -8,10 +8,10 @@
 namespace quorvel::listing_format {
 
 // False when the point numbers reach the dialect's limit.
-bool Points(std::string& out, const D& d, int values, std::string_view close, std::int64_t limit) {
-    std::int64_t first = d.I(0);
-    std::int64_t n = d.I(1);
-    P(out, d);
+bool Points(std::string& out, const DecodedInstruction& d, int values, std::string_view close, std::int64_t limit) {
+    std::int64_t first = d.Int(0);
+    std::int64_t n = d.Int(1);
+    Prefix(out, d);
     Dec(out, first);
     out += "    ; ";
     Dec(out, n);
@@ -36,18 +36,18 @@ bool Points(std::string& out, const D& d, int values, std::string_view close, st
 
 namespace {
 
-void NormalAndDistance(std::string& out, const D& d) {
-    Dec(out, d.I(1));
+void NormalAndDistance(std::string& out, const DecodedInstruction& d) {
+    Dec(out, d.Int(1));
     out += ' ';
-    Dec(out, d.I(2));
+    Dec(out, d.Int(2));
     out += ' ';
-    Dec(out, d.I(3));
+    Dec(out, d.Int(3));
     out += ' ';
-    AppendFixed(out, static_cast<double>(d.I(4)) / kUnit, 6);
+    AppendFixed(out, static_cast<double>(d.Int(4)) / kUnit, 6);
     out += ' ';
 }
 
-void PointList(std::string& out, const D& d, std::int64_t n) {
+void PointList(std::string& out, const DecodedInstruction& d, std::int64_t n) {
     for (std::int64_t k = 0; k < n; ++k) {
         Dec(out, d.U16At(d.Item(k)));
         out += k + 1 < n ? " " : " )";
@@ -59,10 +59,10 @@ void PointList(std::string& out, const D& d, std::int64_t n) {
 
 // False when a point number is beyond the dialect's range or there are
 // more vertices than a polygon statement takes.
-bool Poly(std::string& out, const D& d, const ListingContext& c) {
-    std::int64_t n = d.I(0);
+bool Poly(std::string& out, const DecodedInstruction& d, const ListingContext& c) {
+    std::int64_t n = d.Int(0);
     if (n >= 3) {
-        P(out, d);
+        Prefix(out, d);
         NormalAndDistance(out, d);
         PointList(out, d, n);
         bool exact = n <= kMaxPolygonVertices;
@@ -90,9 +90,9 @@ bool Poly(std::string& out, const D& d, const ListingContext& c) {
 
 namespace {
 
-void SixValues(std::string& out, const D& d) {
+void SixValues(std::string& out, const DecodedInstruction& d) {
     for (int k = 1; k <= 6; ++k) {
-        Dec(out, d.I(k));
+        Dec(out, d.Int(k));
         if (k == 3) out += "  ";
         else if (k < 6) out += ' ';
     }
@@ -100,8 +100,8 @@ void SixValues(std::string& out, const D& d) {
 
 }  // namespace
 
-void VecPoly(std::string& out, const D& d) {
-    std::int64_t n = d.I(0);
+void VecPoly(std::string& out, const DecodedInstruction& d) {
+    std::int64_t n = d.Int(0);
     if (n == 0) {
         // The point line needs at least one number.
         out += ";Invalid VecPoly( ) command without vertices";
@@ -109,7 +109,7 @@ void VecPoly(std::string& out, const D& d) {
         WriteRawWords(out, d.bytes);
         return;
     }
-    P(out, d);
+    Prefix(out, d);
     SixValues(out, d);
     out += "  ";
     NewLine(out);
@@ -117,8 +117,8 @@ void VecPoly(std::string& out, const D& d) {
 }
 
 // False when there are more vertices than the statement takes.
-bool TexPoly(std::string& out, const D& d, const ListingContext& c) {
-    std::int64_t n = d.I(0);
+bool TexPoly(std::string& out, const DecodedInstruction& d, const ListingContext& c) {
+    std::int64_t n = d.Int(0);
     if (n < 3) {
         // Kept as words in every listing so that the code assembles back
         // unchanged.
@@ -127,7 +127,7 @@ bool TexPoly(std::string& out, const D& d, const ListingContext& c) {
         WriteRawWords(out, d.bytes);
         return true;
     }
-    P(out, d);
+    Prefix(out, d);
     NormalAndDistance(out, d);
     NewLine(out);
     for (std::int64_t k = 0; k < n; ++k) {
@@ -146,9 +146,9 @@ bool TexPoly(std::string& out, const D& d, const ListingContext& c) {
     return n <= kMaxPolygonVertices;
 }
 
-void TexVecPoly(std::string& out, const D& d) {
-    std::int64_t n = d.I(0);
-    P(out, d);
+void TexVecPoly(std::string& out, const DecodedInstruction& d) {
+    std::int64_t n = d.Int(0);
+    Prefix(out, d);
     SixValues(out, d);
     NewLine(out);
     out += "           ";

@@ -45,12 +45,12 @@ class RandomCode {
 public:
     // keptWhole: only instructions a multi-resolution listing keeps, which
     // leaves out polygons of fewer than 3 vertices.
-    explicit RandomCode(RandomSource& random, bool keptWhole = false) : r_(random), keptWhole_(keptWhole) {}
+    explicit RandomCode(RandomSource& random, bool keptWhole = false) : random_(random), keptWhole_(keptWhole) {}
 
     // Every kind of single a model can hold, not-a-number and infinities
     // included (any bit pattern).
     float Real();
-    std::uint16_t Word() { return static_cast<std::uint16_t>(r_.Bits()); }
+    std::uint16_t Word() { return static_cast<std::uint16_t>(random_.Bits()); }
     // Printable characters, the ones the source dialect treats specially too.
     std::string Name(int maxLength);
 
@@ -89,7 +89,7 @@ private:
     void Animate(CodeBuilder& c);
     float Uniform(float lo, float hi);
 
-    RandomSource& r_;
+    RandomSource& random_;
     bool keptWhole_ = false;
     int labels_ = 0;
     bool firstPlaced_ = true;

@@ -42,15 +42,15 @@ constexpr LayoutRow kCheckerLayouts[] = {
 
 class Walker {
 public:
-    Walker(Bytes file, WalkResult& r) : file_(file), r_(r) {}
+    Walker(Bytes file, WalkResult& r) : file_(file), result_(r) {}
 
     void Run() {
-        e_ = r_.layout.codeStart;
+        at_ = result_.layout.codeStart;
         for (;;) {
-            auto w = ReadU16(file_, e_);
+            auto w = ReadU16(file_, at_);
             if (!w) {
-                Log(Format("%04x   *** End of file reached before an end word ***", {e_}));
-                r_.end = WalkEnd::EndOfFile;
+                Log(Format("%04x   *** End of file reached before an end word ***", {at_}));
+                result_.end = WalkEnd::EndOfFile;
                 return;
             }
             if (!Step(*w)) return;
@@ -58,9 +58,9 @@ public:
     }
 
 private:
-    void Log(std::string line) { r_.lines.push_back(std::move(line)); }
+    void Log(std::string line) { result_.lines.push_back(std::move(line)); }
 
-    // One step at e_; false when the walk stops.
+    // One step at at_; false when the walk stops.
     bool Step(std::uint16_t w) {
         if (w == kJump) return StepJump();
         bool stepped = StepOther(w);
@@ -69,15 +69,15 @@ private:
     }
 
     bool StepJump() {
-        auto d = ReadI16(file_, e_ + 2);
+        auto d = ReadI16(file_, at_ + 2);
         if (!d) {
-            Log(Format("%04x   *** End of file reached before an end word ***", {e_}));
-            r_.end = WalkEnd::EndOfFile;
+            Log(Format("%04x   *** End of file reached before an end word ***", {at_}));
+            result_.end = WalkEnd::EndOfFile;
             return false;
         }
         jumpSkip_ = *d > 0 ? *d - 4 : *d;
         afterJump_ = true;
-        e_ += *InstructionLength(kJump, file_.subspan(static_cast<std::size_t>(e_)));
+        at_ += *InstructionLength(kJump, file_.subspan(static_cast<std::size_t>(at_)));
         return true;
     }
 
@@ -93,98 +93,98 @@ private:
         if (w == kTranslationTable || w == kRotationTable) {
             auto skip = UsableSkip();
             if (!skip) return Unknown(w);
-            e_ += *skip;
+            at_ += *skip;
             return true;
         }
         if (w == kTextNotice) return TextNotice(w);
         if (IsCheckerCode(w)) {
-            auto len = InstructionLength(w, file_.subspan(static_cast<std::size_t>(e_)));
+            auto len = InstructionLength(w, file_.subspan(static_cast<std::size_t>(at_)));
             // No length: a count field cut off by the end of the file, or a
             // LoadBitMap whose length cannot move the walk forward.
             if (!len) return Unknown(w);
             if (w == kCallLibObj) Log("***** Uses CallObjLib ~~~~~");
-            if (w == kLoadBitMap && !r_.bitmapRemarkLogged) {
+            if (w == kLoadBitMap && !result_.bitmapRemarkLogged) {
                 Log("***** Uses FS2000 *.bmp texture files ~~~~~");
                 Log("");
-                r_.bitmapRemarkLogged = true;
+                result_.bitmapRemarkLogged = true;
             }
-            e_ += *len;
+            at_ += *len;
             return true;
         }
         return Unknown(w);
     }
 
     bool Unknown(std::uint16_t w) {
-        Log(Format("%04x   [%02x] *** Command Not Recognised as valid MDL code ***", {e_, w}));
-        e_ += 2;
-        if (e_ > r_.expectedEnd + kUnknownRunBeyondEnd) {
-            r_.end = WalkEnd::PastExpectedEnd;
+        Log(Format("%04x   [%02x] *** Command Not Recognised as valid MDL code ***", {at_, w}));
+        at_ += 2;
+        if (at_ > result_.expectedEnd + kUnknownRunBeyondEnd) {
+            result_.end = WalkEnd::PastExpectedEnd;
             return false;
         }
         return true;
     }
 
     bool EndWord(std::uint16_t w) {
-        if (e_ == r_.expectedEnd) {
+        if (at_ == result_.expectedEnd) {
             Log("BGL terminated correctly as follows:");
-            Log(Format("%04x   [%02x] ~EOF", {e_, w}));
-            r_.end = WalkEnd::TerminatedCorrectly;
-            r_.endWordOffset = e_;
+            Log(Format("%04x   [%02x] ~EOF", {at_, w}));
+            result_.end = WalkEnd::TerminatedCorrectly;
+            result_.endWordOffset = at_;
             return false;
         }
         if (afterJump_) {
             if (auto skip = UsableSkip()) {
-                e_ += *skip;  // the data jumped over is skipped
+                at_ += *skip;  // the data jumped over is skipped
                 return true;
             }
         }
-        auto before = ReadU16(file_, e_ - 2);
+        auto before = ReadU16(file_, at_ - 2);
         if (before && (*before == kReturn || *before == kTranslationTable)) {
-            r_.shortfall = r_.expectedEnd - e_;
-            r_.endWordOffset = e_;
+            result_.shortfall = result_.expectedEnd - at_;
+            result_.endWordOffset = at_;
             Log("BGL terminated incorrectly as follows:");
-            Log(Format("%04x   [%02x] Early ~EOF", {e_, w}));
-            Log(Format("Should continue another %d bytes", {r_.shortfall}));
-            r_.correctLengthOffered = true;
+            Log(Format("%04x   [%02x] Early ~EOF", {at_, w}));
+            Log(Format("Should continue another %d bytes", {result_.shortfall}));
+            result_.correctLengthOffered = true;
             Log("");
-            Log(Format("To correct file size bytes to 0x0%x", {CorrectedLength(r_.length, r_)}));
+            Log(Format("To correct file size bytes to 0x0%x", {CorrectedLength(result_.length, result_)}));
             Log("Click on the button below . . . . .");
-            r_.end = WalkEnd::EarlyEnd;
+            result_.end = WalkEnd::EarlyEnd;
             return false;
         }
-        Log(Format("%04x   [%02x] *** Invalid Terminal code ***", {e_, w}));
-        if (!r_.firstTerminatorOffered) {
-            r_.firstTerminatorLength = static_cast<std::int32_t>(e_ - r_.layout.codeStart);
-            r_.firstTerminatorOffered = true;
+        Log(Format("%04x   [%02x] *** Invalid Terminal code ***", {at_, w}));
+        if (!result_.firstTerminatorOffered) {
+            result_.firstTerminatorLength = static_cast<std::int32_t>(at_ - result_.layout.codeStart);
+            result_.firstTerminatorOffered = true;
         }
-        e_ += 2;
+        at_ += 2;
         return true;
     }
 
     // A converter's text notice, jumped over by the Jump just before it.
     bool TextNotice(std::uint16_t w) {
-        auto u = ReadU16(file_, e_ - 2);
+        auto u = ReadU16(file_, at_ - 2);
         // The Jump's target must lie ahead of the notice's first word.
         if (!u || *u <= 4) return Unknown(w);
         // The text up to its first zero byte, cut to the notice buffer and
         // to the end of the file.
         std::string text;
-        std::int64_t available = static_cast<std::int64_t>(file_.size()) - e_;
+        std::int64_t available = static_cast<std::int64_t>(file_.size()) - at_;
         std::int64_t count = std::min<std::int64_t>({*u - 4, available, static_cast<std::int64_t>(kNoticeBuffer)});
         for (std::int64_t i = 0; i < count; ++i) {
-            auto c = file_[static_cast<std::size_t>(e_ + i)];
+            auto c = file_[static_cast<std::size_t>(at_ + i)];
             if (c == 0) break;
             text.push_back(static_cast<char>(c));
         }
-        Log(Format("%04x   BGL2MDL Copyright message as follows: ", {e_}) + "\"" + text + "\"");
+        Log(Format("%04x   BGL2MDL Copyright message as follows: ", {at_}) + "\"" + text + "\"");
         Log("");
-        e_ = e_ - 4 + *u;
+        at_ = at_ - 4 + *u;
         return true;
     }
 
     Bytes file_;
-    WalkResult& r_;
-    std::int64_t e_ = 0;
+    WalkResult& result_;
+    std::int64_t at_ = 0;
     bool afterJump_ = false;
     std::optional<std::int64_t> jumpSkip_;
 };
