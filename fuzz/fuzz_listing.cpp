@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ModelSession s;
     if (!IdentifyModelBytes(s, "fuzz.mdl", file, ui, noChecker)) return 0;
     if (!ScanModelCode(s, file, ui, noChecker)) return 0;
-    if (s.partCount > 0) NormalisePartExtents(s);
+    if (!s.parts.empty()) NormalisePartExtents(s);
     for (ListingMode mode : {ListingMode::Standard, ListingMode::MultiResMaster, ListingMode::MultiResMacro}) {
         ListingRequest r = MakeListingRequest(s, "fuzz.scx", mode);
         r.verticesOnePerLine = mode == ListingMode::MultiResMaster;

@@ -34,14 +34,13 @@ void ResetScanResults(ModelSession& s) {
     s.commandOffsets.clear();
     s.commandOffsets.reserve(static_cast<std::size_t>(kMaxCommands) + 1);
     s.commandOffsets.push_back(0);
-    s.commandCount = 1;
     std::fill(std::begin(s.opcodeCounts), std::end(s.opcodeCounts), 0);
-    s.targetOffsets.assign(static_cast<std::size_t>(kMaxTargets) + 1, 0);
-    s.targetOffsets[1] = s.bglOffset;
-    s.targetCount = 1;
+    s.targetOffsets.clear();
+    s.targetOffsets.reserve(static_cast<std::size_t>(kMaxTargets) + 1);
+    s.targetOffsets.push_back(0);
+    s.targetOffsets.push_back(s.bglOffset);
     s.callsBeforePrune = 0;
     s.parts.clear();
-    s.partCount = 0;
     s.maxPartPoints = 0;
     s.standardTextures.assign(1, std::string(kStandardTextureHeading));
     s.bitmapTextures.assign(1, std::string(kBitmapTextureHeading));
@@ -106,10 +105,9 @@ bool Scanner::Run() {
     while (at < end_) {
         // A full table means more instructions than any layout holds, or a
         // walk that has come back on itself.
-        if (session_.commandCount > kMaxCommands)
+        if (session_.CommandCount() > kMaxCommands)
             return Fail(AtOffset("Too Many Commands (more than 65,535), or the code loops", at));
         session_.commandOffsets.push_back(static_cast<std::int32_t>(at));
-        session_.commandCount += 1;
         std::int64_t next = at;
         if (!Step(at, next)) return false;
         at = next;
@@ -164,7 +162,7 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
                 if (!Target(at)) return false;
                 const auto& t = session_.targetOffsets;
                 next = end_;
-                for (std::int32_t i = 1; i <= session_.targetCount; ++i) {
+                for (std::int32_t i = 1; i <= session_.TargetCount(); ++i) {
                     if (t[static_cast<std::size_t>(i)] > at) {
                         next = t[static_cast<std::size_t>(i)];
                         break;
@@ -283,9 +281,9 @@ bool Scanner::ModelExtents(std::int32_t x, std::int32_t y, std::int32_t z, std::
 }
 
 bool Scanner::AddPart(const PartRecord& p) {
-    if (session_.partCount >= kMaxParts) return Fail("Too Many Parts (more than 1,025 drawing lists)");
+    if (static_cast<std::int32_t>(session_.parts.size()) >= kMaxParts)
+        return Fail("Too Many Parts (more than 1,025 drawing lists)");
     session_.parts.push_back(p);
-    session_.partCount += 1;
     return true;
 }
 

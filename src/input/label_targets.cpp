@@ -15,44 +15,33 @@ constexpr const char* kTooManyTargets = "Too Many Calls/Jumps";
 
 bool AddLabelTarget(ModelSession& s, std::int32_t x, UiPort& ui) {
     auto& t = s.targetOffsets;
-    if (t.size() != static_cast<std::size_t>(kMaxTargets) + 1) t.resize(static_cast<std::size_t>(kMaxTargets) + 1, 0);
-    s.targetCount = std::clamp(s.targetCount, 1, kMaxTargets);
+    if (t.size() < 2) t.resize(2, 0);  // entry 0 is unused
+    const bool room = s.TargetCount() < kMaxTargets;
     bool full = false;
-    if (x > t[static_cast<std::size_t>(s.targetCount)]) {
-        if (s.targetCount >= kMaxTargets) {
-            full = true;
-        } else {
-            s.targetCount += 1;
-            t[static_cast<std::size_t>(s.targetCount)] = x;
-        }
+    if (x > t.back()) {
+        if (room) t.push_back(x);
+        else full = true;
     } else {
-        for (std::int32_t i = s.targetCount; i >= 1; --i) {
-            const std::int32_t here = t[static_cast<std::size_t>(i)];
-            if (here == x) break;
-            if (here < x) {
-                if (s.targetCount >= kMaxTargets) {
-                    full = true;
-                    break;
-                }
-                t.insert(t.begin() + i + 1, x);
-                t.pop_back();
-                s.targetCount += 1;
+        for (std::size_t i = t.size() - 1; i >= 1; --i) {
+            if (t[i] == x) break;
+            if (t[i] < x) {
+                if (room) t.insert(t.begin() + static_cast<std::ptrdiff_t>(i) + 1, x);
+                else full = true;
                 break;
             }
         }
     }
-    if (full || s.targetCount >= kTargetWarningCount) ui.ShowMessage(MessageKind::Error, kTooManyTargets, MessageButtons::Ok);
+    if (full || s.TargetCount() >= kTargetWarningCount)
+        ui.ShowMessage(MessageKind::Error, kTooManyTargets, MessageButtons::Ok);
     return !full;
 }
 
 void PruneLabelTargets(ModelSession& s) {
-    s.callsBeforePrune = s.targetCount;
+    s.callsBeforePrune = s.TargetCount();
     auto& t = s.targetOffsets;
     const auto& c = s.commandOffsets;
-    const std::int32_t last = s.commandCount - 1;
-    if (last < 1 || s.targetCount < 2 || c.size() <= static_cast<std::size_t>(last) ||
-        t.size() <= static_cast<std::size_t>(s.targetCount))
-        return;
+    const std::int32_t last = s.CommandCount() - 1;
+    if (last < 1 || s.TargetCount() < 2) return;
     std::int32_t i = 1, j = 1;
     for (;;) {
         while (j < last && c[static_cast<std::size_t>(j)] < t[static_cast<std::size_t>(i)]) ++j;
@@ -61,10 +50,8 @@ void PruneLabelTargets(ModelSession& s) {
             ++j;
         } else if (j < last) {
             t.erase(t.begin() + i);
-            t.push_back(0);
-            s.targetCount -= 1;
         }
-        if (i >= s.targetCount || j >= last) break;
+        if (i >= s.TargetCount() || j >= last) break;
     }
 }
 

@@ -26,7 +26,7 @@ bool OpenModelBytes(ModelSession& s, const std::string& path, Bytes bytes, UiPor
     // The standard texture list box shows every name after two blanks, and
     // the listing writer reads the names from there.
     for (std::size_t k = 1; k < s.standardTextures.size(); ++k) s.standardTextures[k] = "  " + s.standardTextures[k];
-    if (s.partCount > 0) NormalisePartExtents(s);
+    if (!s.parts.empty()) NormalisePartExtents(s);
     if (s.bitmapTextures.size() > 1 && !FindNightTextures(s, ui)) {
         s.mdlFormat = 0;
         return false;

@@ -5,7 +5,7 @@
 namespace quorvel {
 
 WalkedOffsets::WalkedOffsets(const ModelSession& s) {
-    std::int64_t last = std::min<std::int64_t>(s.commandCount - 1, static_cast<std::int64_t>(s.commandOffsets.size()) - 1);
+    std::int64_t last = static_cast<std::int64_t>(s.commandOffsets.size()) - 1;
     if (last >= 1) sorted_.assign(s.commandOffsets.begin() + 1, s.commandOffsets.begin() + last + 1);
     std::sort(sorted_.begin(), sorted_.end());
 }
@@ -16,8 +16,7 @@ bool WalkedOffsets::Contains(std::int64_t offset) const {
 }
 
 std::int32_t LabelTargets::Count() const {
-    std::int64_t n = std::min<std::int64_t>(session_->targetCount, static_cast<std::int64_t>(session_->targetOffsets.size()) - 1);
-    return static_cast<std::int32_t>(std::max<std::int64_t>(n, 0));
+    return session_->TargetCount();
 }
 
 std::int32_t LabelTargets::At(std::int64_t k) const {

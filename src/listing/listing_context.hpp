@@ -26,7 +26,7 @@ private:
     std::vector<std::int32_t> sorted_;
 };
 
-// The label targets of the scan: entries 1 to targetCount, 0 beyond them.
+// The label targets of the scan: entries 1 to TargetCount(), 0 beyond them.
 class LabelTargets {
 public:
     explicit LabelTargets(const ModelSession& s) : session_(&s) {}

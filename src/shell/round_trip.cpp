@@ -42,7 +42,7 @@ std::string FirstErrorLine(const library::AssemblyState& st) {
 // The instruction that holds an absolute offset, as "Name at :Lxxxxxx".
 std::string InstructionAt(const ModelSession& s, Bytes file, std::int64_t offset) {
     std::int64_t start = -1;
-    for (std::int32_t i = 1; i < s.commandCount; ++i) {
+    for (std::int32_t i = 1; i < s.CommandCount(); ++i) {
         std::int64_t c = s.commandOffsets[static_cast<std::size_t>(i)];
         if (c <= offset && c > start) start = c;
     }

@@ -68,7 +68,7 @@ TEST_F(NightTextureTree, OpenFillsTheSessionAsTheMainWindowShowsIt) {
     EXPECT_EQ(session_.textureDir, root_ + kSep + "Foo" + kSep + "texture" + kSep);
     // Parts are normalised: heights above the lowest point, distance back
     // from the foremost point.
-    ASSERT_EQ(session_.partCount, 1);
+    ASSERT_EQ(static_cast<std::int32_t>(session_.parts.size()), 1);
     EXPECT_EQ(session_.minY, 20);
     EXPECT_EQ(session_.parts[0].bottom, 0);
     EXPECT_EQ(session_.parts[0].top, 20);

@@ -38,7 +38,7 @@ struct ScanRun {
         ok = identified && ScanModelCode(s, file, ui, Checker());
     }
     std::vector<std::int32_t> Targets() const {
-        return {s.targetOffsets.begin() + 1, s.targetOffsets.begin() + 1 + s.targetCount};
+        return {s.targetOffsets.begin() + 1, s.targetOffsets.begin() + 1 + s.TargetCount()};
     }
 };
 

@@ -207,7 +207,6 @@ TEST(FormatInstruction, TransformMatrixForms) {
 TEST(FormatInstruction, LocalTargetsNeedAWalkedInstructionInsideTheBlock) {
     ModelSession s;
     s.commandOffsets = {0, 100, 110, 120};
-    s.commandCount = 4;
     WalkedOffsets walked(s);
     ListingContext c;
     c.walked = &walked;

@@ -118,7 +118,8 @@ struct AssemblyState {
     bool lengthPrefix = false;
     std::int16_t headerState = 0;
     int invocationCounter = 0;
-    std::array<std::array<std::string, kMacroParameterSlots>, kMaxInvocations + 2> macroParameters{};
+    // The strings start empty; an initializer "{}" here crashes clang 14.
+    std::array<std::array<std::string, kMacroParameterSlots>, kMaxInvocations + 2> macroParameters;
 
     // Formatting.
     bool decimalComma = false;
