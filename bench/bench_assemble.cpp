@@ -38,7 +38,7 @@ const Listing& LargeListing() {
         StandardErrorUi ui;
         auto noChecker = [](const std::string&) { return false; };
         ModelSession s;
-        if (!IdentifyModelBytes(s, "large.mdl", model, ui, noChecker) || !ScanModelCode(s, model, ui, noChecker))
+        if (!IdentifyModelBytes(s, "large.mdl", model, ui, noChecker) || ScanModelCode(s, model, ui))
             return l;
         auto text = BuildSourceListing(s, MakeListingRequest(s, "large.scx", ListingMode::Standard), model, ui);
         if (text.outcome != ListingText::Outcome::Complete) return l;

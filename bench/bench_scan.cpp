@@ -19,7 +19,7 @@ void BM_ScanLargeModel(benchmark::State& state) {
     ScriptedUi ui;
     for (auto _ : state) {
         bool ok = IdentifyModelBytes(session, "large.mdl", file, ui, nullptr) &&
-                  ScanModelCode(session, file, ui, nullptr);
+                  !ScanModelCode(session, file, ui);
         if (!ok) {
             state.SkipWithError("scan failed");
             break;

@@ -12,8 +12,6 @@ namespace quorvel {
 
 namespace {
 
-void ShowError(UiPort& ui, const std::string& text) { ui.ShowMessage(MessageKind::Error, text, MessageButtons::Ok); }
-
 std::string AtOffset(std::string text, std::int64_t offset) {
     text += " at $H";
     AppendHexUpper(text, static_cast<std::uint32_t>(offset), 4);
@@ -55,19 +53,21 @@ void ResetScanResults(ModelSession& s) {
 
 class Scanner {
 public:
-    Scanner(ModelSession& s, Bytes file, UiPort& ui, const CheckerCall& runChecker)
-        : session_(s), file_(file), ui_(ui), runChecker_(runChecker),
+    Scanner(ModelSession& s, Bytes file, UiPort& ui)
+        : session_(s), file_(file), ui_(ui),
           end_(static_cast<std::int64_t>(s.bglOffset) + s.bglLength) {}
 
     bool Run();
+    const ScanFailure& Failure() const { return failure_; }
 
 private:
     bool Step(std::int64_t at, std::int64_t& next);
     bool Instruction(const InstructionInfo& row, std::int64_t at, std::uint32_t length, std::int64_t& next);
     bool DisplacementTargets(const InstructionInfo& row, std::int64_t at);
-    bool Target(std::int64_t x) { return AddLabelTarget(session_, static_cast<std::int32_t>(x), ui_); }
-    bool Fail(const std::string& text) {
-        ShowError(ui_, text);
+    // A full table ends the scan; AddLabelTarget has said so already.
+    bool Target(std::int64_t x) { return AddLabelTarget(session_, static_cast<std::int32_t>(x), ui_) || Fail({}); }
+    bool Fail(const std::string& text, bool earlyEnd = false) {
+        failure_ = ScanFailure{text, earlyEnd};
         return false;
     }
 
@@ -88,7 +88,7 @@ private:
     ModelSession& session_;
     Bytes file_;
     UiPort& ui_;
-    const CheckerCall& runChecker_;
+    ScanFailure failure_;
     std::int64_t end_;
     bool afterJump_ = false;
     std::int64_t jumpTarget_ = 0;  // where the last Jump goes
@@ -138,12 +138,7 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
             if (afterJump) {
                 next = jumpTarget_;
             } else if (!lastWord) {
-                ui_.ShowMessage(MessageKind::Information, "Invalid BGL EOF Byte. Click OK to Run Travik",
-                                MessageButtons::Ok);
-                if (runChecker_ && runChecker_(session_.modelPath))
-                    ui_.ShowMessage(MessageKind::Information, "Click OK, and then re-open the corrected file",
-                                    MessageButtons::Ok);
-                return false;
+                return Fail("Invalid BGL EOF Byte. Click OK to Run Travik", true);
             } else {
                 next = at + 2;
             }
@@ -391,14 +386,26 @@ ScaleFigures ScaleFromExponent(std::int16_t e) {
     return {perMetre, static_cast<float>(perMetre * 0.3048)};
 }
 
-bool ScanModelCode(ModelSession& s, Bytes file, UiPort& ui, const CheckerCall& runChecker) {
+std::optional<ScanFailure> ScanModelCode(ModelSession& s, Bytes file, UiPort& ui) {
     ResetScanResults(s);
-    Scanner scanner(s, file, ui, runChecker);
-    if (scanner.Run()) return true;
+    Scanner scanner(s, file, ui);
+    if (scanner.Run()) return std::nullopt;
     // Nothing of a failed scan stays in use.
     ResetScanResults(s);
     s.mdlFormat = 0;
-    return false;
+    return scanner.Failure();
+}
+
+void ShowScanFailure(const ScanFailure& failure, const std::string& modelPath, UiPort& ui,
+                     const CheckerCall& runChecker) {
+    if (failure.message.empty()) return;  // shown during the walk
+    if (!failure.earlyEnd) {
+        ui.ShowMessage(MessageKind::Error, failure.message, MessageButtons::Ok);
+        return;
+    }
+    ui.ShowMessage(MessageKind::Information, failure.message, MessageButtons::Ok);
+    if (runChecker && runChecker(modelPath))
+        ui.ShowMessage(MessageKind::Information, "Click OK, and then re-open the corrected file", MessageButtons::Ok);
 }
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +18,25 @@
 
 namespace quorvel {
 
+// Why a scan failed: the text for the user (empty when the walk has shown
+// it already), and whether it is an end word before the block's last word,
+// which the checker may repair.
+struct ScanFailure {
+    std::string message;
+    bool earlyEnd = false;
+};
+
 // Walks the block [bglOffset, bglOffset + bglLength) of the whole model file
-// `file` (identification has filled the location fields). False: a message
-// has been shown, mdlFormat is 0 and the scan's tables are cleared. A code
-// word before the end of the block hands s.modelPath to the checker.
-bool ScanModelCode(ModelSession& s, Bytes file, UiPort& ui, const CheckerCall& runChecker);
+// `file` (identification has filled the location fields). On failure
+// mdlFormat is 0 and the scan's tables are cleared. `ui` shows only the
+// "Too Many Calls/Jumps" warnings of a walk that goes on.
+std::optional<ScanFailure> ScanModelCode(ModelSession& s, Bytes file, UiPort& ui);
+
+// Shows a failed scan: its message in an error box; an early end word in an
+// information box, then the checker on the model, and after a repair "Click
+// OK, and then re-open the corrected file".
+void ShowScanFailure(const ScanFailure& failure, const std::string& modelPath, UiPort& ui,
+                     const CheckerCall& runChecker);
 
 // Units per metre and per foot from the scale word; never 0.
 struct ScaleFigures {

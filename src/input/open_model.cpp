@@ -20,7 +20,10 @@ bool OpenModelBytes(ModelSession& s, const std::string& path, Bytes bytes, UiPor
                     const CheckerCall& runChecker) {
     s.mdlFormat = 0;
     if (!IdentifyModelBytes(s, path, bytes, ui, runChecker)) return false;
-    if (!ScanModelCode(s, bytes, ui, runChecker)) return false;
+    if (auto failure = ScanModelCode(s, bytes, ui)) {
+        ShowScanFailure(*failure, s.modelPath, ui, runChecker);
+        return false;
+    }
     s.maxDataLength = LayoutOf(s.mdlFormat).maxDataLength;
 
     // The standard texture list box shows every name after two blanks, and

@@ -343,8 +343,10 @@ TEST(ScanLimits, CodeRunningPastTheEndOfTheFile) {
         s.bglOffset = 0;
         s.bglLength = c.length;
         ScriptedUi ui;
-        EXPECT_FALSE(ScanModelCode(s, c.file, ui, nullptr)) << c.name;
-        EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.message}) << c.name;
+        auto failure = ScanModelCode(s, c.file, ui);
+        ASSERT_TRUE(failure) << c.name;
+        EXPECT_EQ(failure->message, c.message) << c.name;
+        EXPECT_FALSE(failure->earlyEnd) << c.name;
     }
 }
 
