@@ -102,7 +102,7 @@ TEST_P(Resolve, GivesDisplacementOrCode) {
     AddLabel(s, ":far", 40108);
     AddLabel(s, ":ahead", 300);
     const std::string rest = std::string(c.token) + " )";
-    s.statementRest = rest;
+    s.reading.statementRest = rest;
     EXPECT_EQ(ResolveLabel(s, c.base, c.width), c.rc);
     EXPECT_EQ(s.output, c.bytes);
 }

@@ -12,11 +12,11 @@ using StatementFn = int (*)(AssemblyState&, char, std::string_view);
 
 void RunPass(AssemblyState& s, LineReader& lines, StatementFn statement) {
     lines.Rewind();
-    s.input = &lines;
-    s.lineNumber = 0;
+    s.reading.input = &lines;
+    s.reading.lineNumber = 0;
     s.locationCounter = 0;
     while (!lines.AtEnd()) {
-        ++s.lineNumber;
+        ++s.reading.lineNumber;
         SourceLine line = ReadSourceLine(s, lines.Take());
         if (line.empty) continue;
         s.errorCode = 0;
@@ -26,7 +26,7 @@ void RunPass(AssemblyState& s, LineReader& lines, StatementFn statement) {
             AppendLog(s, ErrorLinePrefix(s) + std::string(line.keyword) + "   " + std::string(errorMessage(s.errorCode)));
         }
     }
-    s.input = nullptr;
+    s.reading.input = nullptr;
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(Preprocess, ModelListingHeader) {
     EXPECT_TRUE(r.state.lengthPrefix);
     EXPECT_TRUE(r.state.log.empty());
     EXPECT_EQ(r.result.lines, (Lines{";set( buffer 40000 )", "points( 0", "1 2 3", ")", ":l00012", "return", "enda"}));
-    EXPECT_EQ(r.state.lineNumber, 11);
+    EXPECT_EQ(r.state.reading.lineNumber, 11);
     EXPECT_EQ(r.state.errorCount, 0);
 }
 
@@ -142,7 +142,7 @@ TEST(Preprocess, MacrosExpandWithNumbersAndParameters) {
     EXPECT_EQ(r.state.log, Lines{});
     EXPECT_EQ(r.result.lines, (Lines{":loop1", "jump( :loop1 )", "setvar( 10 20 %1 )", "dwd(   )",
                                      ":loop2", "jump( :loop2 )", "setvar( 30 40 %1 )", "dwd( ten 3 )", "return"}));
-    EXPECT_EQ(r.state.lineNumber, 4 + 2 * 5);
+    EXPECT_EQ(r.state.reading.lineNumber, 4 + 2 * 5);
 }
 
 TEST(Preprocess, NestedMacrosCountInvocationsAcrossTheRun) {

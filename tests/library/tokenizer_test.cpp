@@ -21,8 +21,8 @@ struct Reading {
     SourceLine first;
     explicit Reading(const std::vector<std::string>& lines) : reader(test::ReaderOf(lines)) {
         ResetAssemblyState(state);
-        state.input = &reader;
-        ++state.lineNumber;
+        state.reading.input = &reader;
+        ++state.reading.lineNumber;
         first = ReadSourceLine(state, reader.Take());
     }
     Reading(const Reading&) = delete;
@@ -53,25 +53,25 @@ TEST(ReadSourceLine, ReadsTheNormalisedLine) {
         const std::string line = NormaliseLine(c.raw);
         SourceLine l = ReadSourceLine(s, line);
         EXPECT_FALSE(l.empty) << c.raw;
-        EXPECT_EQ(s.currentLine, c.line) << c.raw;
+        EXPECT_EQ(s.reading.currentLine, c.line) << c.raw;
         EXPECT_EQ(l.keyword, c.keyword) << c.raw;
-        EXPECT_EQ(s.statementRest, c.rest) << c.raw;
+        EXPECT_EQ(s.reading.statementRest, c.rest) << c.raw;
         EXPECT_EQ(l.firstChar, c.first) << c.raw;
     }
     AssemblyState s;
-    s.statementRest = "left over";
+    s.reading.statementRest = "left over";
     const std::string blankLine = NormaliseLine(" \t\r ");
     SourceLine blank = ReadSourceLine(s, blankLine);
     EXPECT_TRUE(blank.empty);
     EXPECT_EQ(blank.firstChar, ';');
     EXPECT_EQ(blank.keyword, "");
-    EXPECT_EQ(s.statementRest, "");
+    EXPECT_EQ(s.reading.statementRest, "");
 }
 
 TEST(NextToken, StatementContinuesOnLaterLinesAndCountsThem) {
     Reading r({"Points( 0 1 2 3", "", "; note", "\t4 5 6 )", "Return"});
     EXPECT_EQ(r.TokensToClose(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", ")"}));
-    EXPECT_EQ(r.state.lineNumber, 4);
+    EXPECT_EQ(r.state.reading.lineNumber, 4);
     EXPECT_EQ(r.reader.Take(), "return");
 }
 
@@ -90,7 +90,7 @@ TEST(NextToken, CommentsEndTheirLine) {
     for (const auto& c : cases) {
         Reading r(c.lines);
         EXPECT_EQ(r.TokensToClose(), c.tokens) << c.lines[0];
-        EXPECT_EQ(r.state.lineNumber, c.lineNumber) << c.lines[0];
+        EXPECT_EQ(r.state.reading.lineNumber, c.lineNumber) << c.lines[0];
         EXPECT_TRUE(r.state.log.empty());
     }
 }
@@ -122,7 +122,7 @@ TEST(NextToken, QuotedTextWithABlankEndingItsLine) {
 
 TEST(NextToken, ClosingQuoteOmittedIsLoggedAndCounted) {
     Reading r({"", "bitmap( \"gear 1 2"});
-    r.state.lineNumber = 2;
+    r.state.reading.lineNumber = 2;
     r.first = ReadSourceLine(r.state, r.reader.Take());
     EXPECT_EQ(NextToken(r.state), "\"gear 1 2");
     EXPECT_EQ(r.state.errorCount, 1);
@@ -133,8 +133,8 @@ TEST(NextToken, ClosingQuoteOmittedIsLoggedAndCounted) {
 TEST(NextToken, ParenthesisJoinedToATokenDoesNotCloseTheStatement) {
     Reading r({"call( :l12)", "return"});
     EXPECT_EQ(NextToken(r.state), ":l12)");
-    EXPECT_EQ(r.state.statementRest, "return");
-    EXPECT_EQ(r.state.lineNumber, 2);
+    EXPECT_EQ(r.state.reading.statementRest, "return");
+    EXPECT_EQ(r.state.reading.lineNumber, 2);
 }
 
 TEST(NextToken, EndOfFileEndsTheStatement) {
@@ -279,7 +279,7 @@ TEST(ReadVariable, NamedAndHexadecimal) {
 
 TEST(RejectConversion, LogsTheLineAndSkipsToTheEnd) {
     Reading r({"dwd( 1 75.00 3", "4 )", "return"});
-    r.state.lineNumber = 1;
+    r.state.reading.lineNumber = 1;
     EXPECT_TRUE(ReadInteger(r.state).ok());
     auto bad = ReadInteger(r.state);
     EXPECT_EQ(RejectConversion(r.state, bad), 0);

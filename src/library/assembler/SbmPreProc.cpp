@@ -63,8 +63,8 @@ std::string LabelForInvocation(std::string label, int invocation) {
 }
 
 void LogStatementError(Preprocessor& p, int invocation, std::string_view message) {
-    AppendLog(p.state, "Error in Line " + Number(p.state.lineNumber) + " - Macro(" + Number(invocation) +
-                           ") - " + std::string(p.state.currentLine) + " - " + std::string(message));
+    AppendLog(p.state, "Error in Line " + Number(p.state.reading.lineNumber) + " - Macro(" + Number(invocation) +
+                           ") - " + std::string(p.state.reading.currentLine) + " - " + std::string(message));
 }
 
 // Order warnings are logged but not counted.
@@ -124,8 +124,8 @@ bool AppendPrefixedToken(Preprocessor& p, int invocation, std::string& line) {
 
 // Reads the next line of the current input, counted.
 std::string_view ReadFollowingLine(Preprocessor& p) {
-    ++p.state.lineNumber;
-    return p.state.input->Take();
+    ++p.state.reading.lineNumber;
+    return p.state.reading.input->Take();
 }
 
 void ProcessInvocation(Preprocessor& p, int invocation, LineReader& input);
@@ -167,19 +167,19 @@ void ExpandMacro(Preprocessor& p, int invocation) {
         return;
     }
     LineReader macro(*text);
-    LineReader* outer = s.input;
-    const std::string_view statementLine = s.currentLine;
+    LineReader* outer = s.reading.input;
+    const std::string_view statementLine = s.reading.currentLine;
     ProcessInvocation(p, m, macro);
-    s.input = outer;
-    s.currentLine = statementLine;
-    s.statementRest = {};
+    s.reading.input = outer;
+    s.reading.currentLine = statementLine;
+    s.reading.statementRest = {};
 }
 
 void RewriteReferencePoint(Preprocessor& p, int invocation) {
     AssemblyState& s = p.state;
-    if (s.statementRest.find('%') != std::string_view::npos) {
-        p.substituted = SubstituteParameters(s, invocation, std::string(s.statementRest));
-        s.statementRest = p.substituted;
+    if (s.reading.statementRest.find('%') != std::string_view::npos) {
+        p.substituted = SubstituteParameters(s, invocation, std::string(s.reading.statementRest));
+        s.reading.statementRest = p.substituted;
     }
     std::string mode = Token(p, invocation);
     std::string label = LabelForInvocation(std::string(NextToken(s)), invocation);
@@ -220,8 +220,8 @@ void RewriteReferencePoint(Preprocessor& p, int invocation) {
 
 void CopyTextureList(Preprocessor& p) {
     AssemblyState& s = p.state;
-    Emit(p, s.currentLine);
-    while (!s.input->AtEnd()) {
+    Emit(p, s.reading.currentLine);
+    while (!s.reading.input->AtEnd()) {
         const std::string_view line = ReadFollowingLine(p);
         if (line.empty() || line[0] == ';') continue;
         const std::size_t blank = line.find(' ');
@@ -257,12 +257,12 @@ bool EmitCopiedLine(Preprocessor& p, int invocation, std::string_view line) {
 void CopyStatement(Preprocessor& p, int invocation) {
     AssemblyState& s = p.state;
     CheckHeaderOrder(p);
-    bool closed = EmitCopiedLine(p, invocation, s.currentLine);
+    bool closed = EmitCopiedLine(p, invocation, s.reading.currentLine);
     // A statement without any "(" (endsurface, endversion, ...) is complete
     // on its line: copying on up to the next ")" would take the following
     // statements past their own rewrites.
-    if (s.currentLine.find('(') == std::string::npos) closed = true;
-    while (!closed && !s.input->AtEnd()) {
+    if (s.reading.currentLine.find('(') == std::string::npos) closed = true;
+    while (!closed && !s.reading.input->AtEnd()) {
         const std::string_view next = ReadFollowingLine(p);
         if (next.empty() || next[0] == ';') continue;
         closed = EmitCopiedLine(p, invocation, next);
@@ -353,7 +353,7 @@ void HandleStatement(Preprocessor& p, int invocation, const SourceLine& line) {
                     LogOrderWarning(p, " Area( command error");
                     if (first != ")") SkipRest(p);
                 }
-                Emit(p, s.currentLine);
+                Emit(p, s.reading.currentLine);
             } else {
                 s.lengthPrefix = true;
             }
@@ -367,7 +367,7 @@ void HandleStatement(Preprocessor& p, int invocation, const SourceLine& line) {
                 LogOrderWarning(p, header ? " Header( command error" : " LatRange( command error");
                 SkipRest(p);
             }
-            Emit(p, s.currentLine);
+            Emit(p, s.reading.currentLine);
             s.headerState = header ? 1 : 2;
             break;
         }
@@ -399,7 +399,7 @@ void HandleStatement(Preprocessor& p, int invocation, const SourceLine& line) {
         }
         case Directive::TextureList: CopyTextureList(p); break;
         case Directive::RefPoint: RewriteReferencePoint(p, invocation); break;
-        case Directive::Set: EmitBuilt(p, ";" + std::string(s.currentLine)); break;
+        case Directive::Set: EmitBuilt(p, ";" + std::string(s.reading.currentLine)); break;
         case Directive::Macro: ExpandMacro(p, invocation); break;
         case Directive::Menu: break;  // menu conditions are dropped; the lines between them are kept
         case Directive::Copy: CopyStatement(p, invocation); break;
@@ -408,11 +408,11 @@ void HandleStatement(Preprocessor& p, int invocation, const SourceLine& line) {
 
 void ProcessInvocation(Preprocessor& p, int invocation, LineReader& input) {
     AssemblyState& s = p.state;
-    s.input = &input;
+    s.reading.input = &input;
     while (!input.AtEnd() && s.errorCount <= kPreprocessorErrorLimit) {
         s.errorCode = 0;
         std::string_view line = input.Take();
-        ++s.lineNumber;
+        ++s.reading.lineNumber;
         HandleStatement(p, invocation, ReadSourceLine(s, line));
         if (s.errorCode < 0) {
             LogStatementError(p, invocation, errorMessage(s.errorCode));
@@ -448,9 +448,9 @@ PreprocessedSource PreprocessText(AssemblyState& state, const std::string& folde
     state.macroParameters[0].fill(std::string());
     LineReader input(source);
     ProcessInvocation(p, 0, input);
-    state.input = nullptr;
-    state.currentLine = {};
-    state.statementRest = {};
+    state.reading.input = nullptr;
+    state.reading.currentLine = {};
+    state.reading.statementRest = {};
     return std::move(p.out);
 }
 

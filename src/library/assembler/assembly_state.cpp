@@ -123,7 +123,7 @@ void AppendLog(AssemblyState& state, std::string line) { state.log.push_back(std
 
 std::string ErrorLinePrefix(const AssemblyState& state) {
     std::string s = "Error in Line ";
-    AppendDecimal(s, state.lineNumber);
+    AppendDecimal(s, state.reading.lineNumber);
     s += " -  ";
     return s;
 }

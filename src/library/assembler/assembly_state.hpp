@@ -94,12 +94,18 @@ std::string NormaliseLine(std::string_view rawLine);
 inline constexpr int kMaxInvocations = 30;
 inline constexpr int kMacroParameterSlots = 16;  // 0 file name, 1..10 arguments
 
+// Where reading stands in the text being read: the part of the state that
+// the tokenizer needs, apart from the passes' own. The views are into the
+// lines of `input`.
+struct SourceReading {
+    LineReader* input = nullptr;     // the text being read: continuation lines come from here
+    std::string_view currentLine;    // the first line of the statement (ReadSourceLine)
+    std::string_view statementRest;  // what the tokenizer has not taken of the statement yet
+    std::int32_t lineNumber = 0;     // lines read so far; error lines report it
+};
+
 struct AssemblyState {
-    // Line reading (tokenizer). The views are into the lines of `input`.
-    LineReader* input = nullptr;        // the text being read: continuation lines come from here
-    std::string_view currentLine;       // the first line of the statement (ReadSourceLine)
-    std::string_view statementRest;     // what the tokenizer has not taken of the statement yet
-    std::int32_t lineNumber = 0;
+    SourceReading reading;
 
     // Errors.
     std::int32_t errorCount = 0;

@@ -38,12 +38,12 @@ using StatementFn = int (*)(AssemblyState&, char, std::string_view);
 // the error count reached the limit.
 void RunPass(AssemblyState& s, LineReader& lines, StatementFn statement) {
     lines.Rewind();
-    s.input = &lines;
-    s.lineNumber = 0;
+    s.reading.input = &lines;
+    s.reading.lineNumber = 0;
     s.locationCounter = 0;
     s.errorCode = 0;
     while (!lines.AtEnd()) {
-        ++s.lineNumber;
+        ++s.reading.lineNumber;
         SourceLine line = ReadSourceLine(s, lines.Take());
         if (!line.empty) {
             s.errorCode = 0;
@@ -52,9 +52,9 @@ void RunPass(AssemblyState& s, LineReader& lines, StatementFn statement) {
         if (s.errorCount >= kErrorLimit) break;
     }
     // Nothing of the state views the lines once the caller drops them.
-    s.input = nullptr;
-    s.currentLine = {};
-    s.statementRest = {};
+    s.reading.input = nullptr;
+    s.reading.currentLine = {};
+    s.reading.statementRest = {};
 }
 
 std::string Count(int n) { return std::to_string(n); }

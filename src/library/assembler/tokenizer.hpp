@@ -35,7 +35,7 @@ std::string_view TrimControl(std::string_view text);
 std::string_view NextTokenOfAnyForm(AssemblyState& state);
 
 // The next token of the current statement, a view into the lines of
-// state.input. May read continuation lines (each adds 1 to lineNumber). A
+// state.reading.input. May read continuation lines (each adds 1 to lineNumber). A
 // quoted token keeps its quotes and case; one without its closing quote
 // counts an error and logs
 // "Error in Line N -  <currentLine>  Closing quotes omitted".
@@ -45,14 +45,14 @@ std::string_view NextTokenOfAnyForm(AssemblyState& state);
 // of its line after it: the passes take millions of them, and the call
 // costs them about a tenth of the assembler's time.
 inline std::string_view NextToken(AssemblyState& state) {
-    const std::string_view rest = state.statementRest;
+    const std::string_view rest = state.reading.statementRest;
     if (!rest.empty() && rest[0] != '"' && rest[0] != ';') {
         std::size_t blank = 1;
         while (blank < rest.size() && rest[blank] != ' ') ++blank;
         if (blank < rest.size()) {
             std::size_t next = blank + 1;
             while (next < rest.size() && static_cast<unsigned char>(rest[next]) <= 32) ++next;
-            state.statementRest = rest.substr(next);
+            state.reading.statementRest = rest.substr(next);
             return rest.substr(0, blank);
         }
     }
