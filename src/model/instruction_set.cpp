@@ -238,61 +238,13 @@ std::string AssemblerKeyword(std::uint16_t code) {
     return out;
 }
 
-std::optional<DataTableKind> DataTableAfterJump(std::uint16_t w, std::uint8_t mdlFormat, bool inEntryCode) {
-    switch (w) {
-        case 0x0000: return DataTableKind::Interpolation;
-        case 0x0001: return DataTableKind::Translation;
-        case 0x0003: return DataTableKind::Rotation;
-        case 0x0002:
-            if (mdlFormat == kLayoutRiff) return DataTableKind::Layout11Interpolate;
-            return std::nullopt;
-        default: break;
-    }
-    if (IsWalkedCode(w, inEntryCode)) return std::nullopt;
-    return DataTableKind::Invalid;
-}
-
-std::optional<std::uint32_t> DataTableLength(DataTableKind kind, std::span<const std::uint8_t> t,
-                                             std::int64_t toJumpTarget, std::int64_t toNextLabel) {
-    auto word = [&](std::size_t off) -> std::optional<std::uint16_t> {
-        if (off + 2 > t.size()) return std::nullopt;
-        return static_cast<std::uint16_t>(t[off] | (t[off + 1] << 8));
-    };
-    auto positive = [](std::int64_t v) -> std::optional<std::uint32_t> {
-        if (v <= 0 || v > 0x7FFFFFFF) return std::nullopt;
-        return static_cast<std::uint32_t>(v);
-    };
-    switch (kind) {
-        case DataTableKind::Interpolation: {
-            auto n = word(12);
-            if (!n) return std::nullopt;
-            return DataTableRowsLength(kind, *n);
-        }
-        case DataTableKind::Translation: {
-            auto n = word(70);
-            if (!n) return std::nullopt;
-            if (*n == 1) return positive(toJumpTarget);
-            return DataTableRowsLength(kind, *n);
-        }
-        case DataTableKind::Rotation: {
-            auto n = word(70);
-            if (!n) return std::nullopt;
-            return DataTableRowsLength(kind, *n);
-        }
-        case DataTableKind::Layout8Block: return positive(toNextLabel);
-        case DataTableKind::Layout11Interpolate: return kLayout11InterpolateLength;
-        case DataTableKind::Invalid: return positive(toJumpTarget);
-    }
-    return std::nullopt;
-}
-
 std::uint32_t DataTableRowsLength(DataTableKind kind, std::uint32_t rows) {
     switch (kind) {
         case DataTableKind::Interpolation: return 14u + 4u * rows;
         case DataTableKind::Translation: return 72u + 16u * rows;
         case DataTableKind::Rotation: return 72u + 20u * rows;
-        default: return 0;
     }
+    return 0;
 }
 
 std::string_view LightTypeText(std::uint16_t type) {

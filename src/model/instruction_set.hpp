@@ -119,14 +119,12 @@ constexpr std::uint32_t FieldWidth(const OperandField& f) {
     }
 }
 
-// Inline data tables, recognised directly after a Jump (0x0D).
+// Inline data tables, recognised directly after a Jump (0x0D) by their
+// first word.
 enum class DataTableKind : std::uint8_t {
-    Interpolation,        // first word 0x0000
-    Translation,          // first word 0x0001
-    Rotation,             // first word 0x0003
-    Layout8Block,         // 0x0002 at a label in a layout 8 model
-    Layout11Interpolate,  // 0x0002 after a Jump in a layout 11 model
-    Invalid,              // any other word after a Jump
+    Interpolation,  // first word 0x0000
+    Translation,    // first word 0x0001
+    Rotation,       // first word 0x0003
 };
 
 inline constexpr std::uint8_t kLayoutCfsDefault = 8;
@@ -135,23 +133,8 @@ inline constexpr std::uint8_t kLayoutRiff = 11;
 // The 0x0002 word and four int16 of a layout 11 interpolate table.
 inline constexpr std::uint32_t kLayout11InterpolateLength = 10;
 
-// The kind of table a first word starts directly after a Jump in a model of
-// the given layout; empty when the word is an instruction the walk knows
-// (including 0x0002 as Nop outside layout 11).
-std::optional<DataTableKind> DataTableAfterJump(std::uint16_t firstWord, std::uint8_t mdlFormat,
-                                                bool inEntryCode = false);
-
-// Length of an inline table that starts at table[0]. `toJumpTarget` is the
-// distance from the table's start to the preceding Jump's target (used by a
-// Translation table with one row and by an invalid table), `toNextLabel` the
-// distance to the next label (layout 8 blocks). Empty when the count field
-// is missing.
-std::optional<std::uint32_t> DataTableLength(DataTableKind kind, std::span<const std::uint8_t> table,
-                                             std::int64_t toJumpTarget, std::int64_t toNextLabel = 0);
-
-// Length of an Interpolation, Translation or Rotation table whose count
-// field holds `rows`, as the assembler writes it (the walk's one-row
-// Translation case aside); 0 for the other kinds.
+// Length of a table whose count field holds `rows`: 14 + 4 rows,
+// 72 + 16 rows or 72 + 20 rows.
 std::uint32_t DataTableRowsLength(DataTableKind kind, std::uint32_t rows);
 
 // Light types named in a Light comment; "Unidentified type" otherwise.

@@ -175,6 +175,9 @@ void ExpandMacro(Preprocessor& p, int invocation) {
     s.reading.statementRest = {};
 }
 
+// The rewritten statement keeps the preprocessed file's own spelling,
+// "RefPt(" with its capitals; the passes read it normalised like any line
+// the preprocessor puts together.
 void RewriteReferencePoint(Preprocessor& p, int invocation) {
     AssemblyState& s = p.state;
     if (s.reading.statementRest.find('%') != std::string_view::npos) {
