@@ -126,8 +126,10 @@ ObjFiles DrawingToObj(const Drawing& d, const std::string& mtlName, const std::s
         std::string name = MaterialName(d, m);
         if (added) WriteMaterial(files.mtl, d, m, name);
         if (name != material) obj += "usemtl " + name + "\n", material = name;
+        // Mirroring z turns the winding round: faces the code winds clockwise
+        // seen from outside are written counter-clockwise, as OBJ has them.
         obj += "f";
-        for (std::size_t k = 0; k < v.size(); ++k) {
+        for (std::size_t k = v.size(); k-- > 0;) {
             obj += ' ';
             AppendDecimal(obj, static_cast<std::int64_t>(v[k]));
             if (p.textured) obj += '/', AppendDecimal(obj, static_cast<std::int64_t>(t[k]));

@@ -16,8 +16,8 @@ struct ObjFiles {
 
 // `mtlName` is the material library's file name as the OBJ refers to it.
 // The model's axes (x starboard, y up, z forward) are left-handed; the OBJ is
-// right-handed with y up and the nose towards -z, so z changes sign and the
-// faces keep their winding.
+// right-handed with y up and the nose towards -z, so z changes sign and each
+// face's vertices are written in reverse order to keep it facing outwards.
 ObjFiles DrawingToObj(const Drawing& d, const std::string& mtlName, const std::string& title);
 
 }  // namespace quorvel

@@ -59,7 +59,7 @@ inline ObjContent ReadObj(const std::string& obj, const std::string& mtl) {
         if (key == "newmtl" && (in >> name)) defined.insert(name);
         else if ((key == "Kd" || key == "Ka") && ReadReals(in, 3, r)) continue;
         else if ((key == "d" || key == "illum") && ReadReals(in, 1, r)) continue;
-        else if (key == "map_Kd" && (in >> name)) c.textures.insert(name);
+        else if (key == "map_Kd" && std::getline(in >> std::ws, name) && !name.empty()) c.textures.insert(name);
         else return c.error = "mtl: " + line, c;
     }
     std::string group = "default", material;
