@@ -4,7 +4,7 @@
 set -euo pipefail
 
 quorvel_missing_packages() {
-  local want=(cmake make g++ libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xxd locales "$@")
+  local want=(cmake make g++ libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xxd locales librsvg2-bin "$@")
   local missing=()
   for p in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

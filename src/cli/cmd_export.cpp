@@ -4,6 +4,7 @@
 #include "cli/cli_support.hpp"
 #include "cli/commands.hpp"
 #include "cli/model_drawing.hpp"
+#include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "view/obj_writer.hpp"
 
@@ -63,6 +64,12 @@ int RunExport(const Args& argsIn) {
     if (mtlPath == objPath) {
         PrintError(objPath + " cannot hold both the OBJ and its material library");
         return kExitError;
+    }
+    for (const std::string& path : {objPath, mtlPath}) {
+        if (SameFile(path, modelPath)) {
+            PrintError(path + " is the model itself; it was not replaced");
+            return kExitError;
+        }
     }
     ObjFiles files = DrawingToObj(DrawModel(*model, state), FileNameOf(mtlPath), model->session.modelName + ".mdl");
     if (!WriteDrawingFile(mtlPath, files.mtl, modelPath) || !WriteDrawingFile(objPath, files.obj, modelPath))
