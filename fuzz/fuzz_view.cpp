@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const VariableState* state : {&standing, &other}) {
         Drawing d = EvaluateModel(s, file, *state, limits);
-        if (d.stepsWalked > limits.steps) __builtin_trap();
+        // The bound is checked before each instruction; the last one may add its list.
+        if (d.stepsWalked > limits.steps + 65536) __builtin_trap();
         for (const auto& p : d.polygons)
             if (p.vertices.size() < 3 || p.offset < s.bglOffset || p.offset >= s.bglOffset + s.bglLength) __builtin_trap();
         if (d.polygons.size() < 2000) {

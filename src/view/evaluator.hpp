@@ -15,7 +15,7 @@ namespace quorvel {
 
 struct WalkLimits {
     int callDepth = 64;                   // routines entered and not yet returned from
-    std::int64_t steps = 4'000'000;       // instructions visited, each visit counted
+    std::int64_t steps = 4'000'000;       // instructions visited (each visit, and each element of its lists)
     std::int64_t vertices = 2'000'000;    // polygon vertices, line ends and points drawn
 };
 

@@ -65,7 +65,13 @@ void WriteMaterial(std::string& mtl, const Drawing& d, const Material& m, const 
     mtl += "\nKa 0.0000 0.0000 0.0000\nd ";
     AppendFixed(mtl, m.colour.a / 255.0, 4);
     mtl += "\nillum 1\n";
-    if (m.texture >= 0) mtl += "map_Kd " + d.textures[static_cast<std::size_t>(m.texture)] + "\n";
+    if (m.texture >= 0) {
+        // The name as the code gives it, but on one line.
+        std::string file = d.textures[static_cast<std::size_t>(m.texture)];
+        for (char& c : file)
+            if (static_cast<unsigned char>(c) < 0x20) c = '_';
+        mtl += "map_Kd " + file + "\n";
+    }
     mtl += "\n";
 }
 

@@ -133,6 +133,9 @@ void Walker::Step(std::int64_t at) {
     }
     Instruction in{info, w, at, *length, file_.data() + at};
     next_ = at + *length;
+    // Every element of a list costs a step too, so that a loop over long
+    // lists ends as soon as one over short instructions.
+    d_.stepsWalked += in.ItemCount();
     Act(in);
 }
 

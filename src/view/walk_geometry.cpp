@@ -36,10 +36,9 @@ int Walker::Part(std::int64_t offset) {
 }
 
 int Walker::Texture(const std::string& name) {
-    auto it = std::find(d_.textures.begin(), d_.textures.end(), name);
-    if (it != d_.textures.end()) return static_cast<int>(it - d_.textures.begin());
-    d_.textures.push_back(name);
-    return static_cast<int>(d_.textures.size()) - 1;
+    auto [it, added] = textureIndex_.try_emplace(name, static_cast<int>(d_.textures.size()));
+    if (added) d_.textures.push_back(name);
+    return it->second;
 }
 
 bool Walker::Room(std::size_t vertices) {

@@ -100,6 +100,7 @@ private:
     std::vector<std::optional<Vec3>> points_;  // by point number, in the model
     int pointsPart_ = -1;
     std::map<std::int64_t, int> partIndex_;
+    std::map<std::string, int> textureIndex_;
 
     Rgba fill_{192, 192, 192, 255};
     Rgba line_{32, 32, 32, 255};
