@@ -71,7 +71,7 @@ quorvel_build_windows() {
   local native=$1
   local arch dir targets
   for arch in x86_64 i686; do
-    if [ "$arch" = x86_64 ]; then dir=build-win64 targets=(all); else dir=build-win32 targets=(Tolvane load_tolvane); fi
+    if [ "$arch" = x86_64 ]; then dir=build-win64 targets=(all); else dir=build-win32 targets=(Tolvane load_tolvane bind_at_load); fi
     cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-$arch.cmake" \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_GUI=OFF -DQUORVEL_PROTOTYPE_DIR="$PWD/$native" >/dev/null
     cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"

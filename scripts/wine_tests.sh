@@ -4,9 +4,11 @@
 #     their plain names, and the DLL and the programs need no DLL beyond
 #     Windows' own;
 #   - the platform layer's own tests (windows_platform_tests.exe);
-#   - a plain C program binds both exports by name in each DLL and calls them,
-#     in a folder named beyond ASCII too; the 32-bit DLL also assembles every
-#     sample's listing, and its code must be the native build's;
+#   - plain C programs bind both exports of each DLL by name, when they are
+#     loaded (through the import library) and at run time (GetProcAddress),
+#     and call them, in a folder named beyond ASCII too; the 32-bit DLL also
+#     assembles every sample's listing, and its code must be the native
+#     build's;
 #   - quorvel-cli.exe runs the main job's cycle (info, disasm, asm, update,
 #     new, check) on every bundled sample with Windows paths in a folder
 #     named beyond ASCII, and every file it makes and every message must be
@@ -78,7 +80,7 @@ only_system_dlls() {  # OBJDUMP FILE...
   local f names
   for f in "$@"; do
     names=$("$tool" -p "$f" | sed -n 's/^\s*DLL Name: //p') || return 1
-    if grep -viE '^(kernel32|msvcrt|shell32|advapi32|user32|ole32)\.dll$' <<<"$names"; then
+    if grep -viE '^(kernel32|msvcrt|shell32|advapi32|user32|ole32|tolvane)\.dll$' <<<"$names"; then
       echo "$f needs the DLLs above"
       return 1
     fi
@@ -200,6 +202,12 @@ cabi() {  # BITS BUILD
     cmp "$nat/$name/$name.bgl" "$dir/sources/$name.bgl" || return 1
   done
 }
+bound_at_load() {  # BITS BUILD
+  mkdir -p "$scratch/load$1"
+  wine "$2/bind_at_load.exe" "$(winpath "$scratch/load$1")"
+}
+step "64-bit Tolvane.dll bound when the program loads" bound_at_load 64 "$win64"
+step "32-bit Tolvane.dll bound when the program loads" bound_at_load 32 "$win32"
 step "64-bit Tolvane.dll: both exports by name" cabi 64 "$win64"
 step "32-bit Tolvane.dll: both exports by name, every listing assembled as natively" cabi 32 "$win32"
 
