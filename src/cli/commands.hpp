@@ -21,5 +21,7 @@ int RunRoundtrip(const Args& args);
 int RunUpdate(const Args& args);
 int RunNew(const Args& args);
 int RunAir(const Args& args);
+int RunView(const Args& args);
+int RunExport(const Args& args);
 
 }  // namespace quorvel::cli

@@ -104,21 +104,6 @@ std::optional<std::uint32_t> InstructionLength(const InstructionInfo& row, std::
 // including "(" ("jump(", "return").
 std::string AssemblerKeyword(std::uint16_t code);
 
-// Width in bytes of a fixed field; 0 for Items and None.
-constexpr std::uint32_t FieldWidth(const OperandField& f) {
-    switch (f.type) {
-        case FieldType::Disp32:
-        case FieldType::Int32:
-        case FieldType::Unit32:
-        case FieldType::Float32: return 4;
-        case FieldType::Byte: return 1;
-        case FieldType::Chars: return f.width;
-        case FieldType::Items:
-        case FieldType::None: return 0;
-        default: return 2;
-    }
-}
-
 // Inline data tables, recognised directly after a Jump (0x0D) by their
 // first word.
 enum class DataTableKind : std::uint8_t {
