@@ -24,7 +24,16 @@ struct Preprocessor {
     std::string folder;
     PreprocessedSource out;   // the preprocessed file so far
     std::string substituted;  // a reference point's statement after parameter substitution
+    const TextSink* sink;     // takes the file's text in pieces; none: kept in out.text
 };
+
+constexpr std::size_t kSinkPiece = 64 * 1024;
+
+// Hands the file's text so far to the sink.
+void HandOver(Preprocessor& p) {
+    if (p.out.fileWritten && !(*p.sink)(p.out.text)) p.out.fileWritten = false;
+    p.out.text.clear();
+}
 
 // Appends a line the preprocessor puts together to the preprocessed file;
 // the passes read it normalised.
@@ -32,6 +41,7 @@ void EmitBuilt(Preprocessor& p, std::string_view line) {
     p.out.text.append(line);
     p.out.text.append("\r\n", 2);
     p.out.lines.AddLine(line);
+    if (p.sink && p.out.text.size() >= kSinkPiece) HandOver(p);
 }
 
 // Appends a line as the preprocessor's input reader gave it (normalised
@@ -40,6 +50,7 @@ void Emit(Preprocessor& p, std::string_view line) {
     p.out.text.append(line);
     p.out.text.append("\r\n", 2);
     p.out.lines.AddReadLine(line);
+    if (p.sink && p.out.text.size() >= kSinkPiece) HandOver(p);
 }
 
 std::string Number(int n) { return std::to_string(n); }
@@ -166,7 +177,7 @@ void ExpandMacro(Preprocessor& p, int invocation) {
         LogStatementError(p, invocation, "Macro file not found: " + (path.empty() ? std::string("(no name)") : path));
         return;
     }
-    LineReader macro(*text);
+    LineReader macro(std::move(*text));
     LineReader* outer = s.reading.input;
     const std::string_view statementLine = s.reading.currentLine;
     ProcessInvocation(p, m, macro);
@@ -445,12 +456,17 @@ std::string SubstituteParameters(const AssemblyState& state, int invocation, std
     return text;
 }
 
-PreprocessedSource PreprocessText(AssemblyState& state, const std::string& folder, std::string_view source) {
-    Preprocessor p{state, folder, {}, {}};
-    p.out.text.reserve(source.size());
+PreprocessedSource PreprocessText(AssemblyState& state, const std::string& folder, std::string source,
+                                  const TextSink& fileText) {
+    Preprocessor p{state, folder, {}, {}, fileText ? &fileText : nullptr};
+    // Room for about as much text as the source holds, in lines of about 32
+    // bytes: nothing is moved as the lines come.
+    p.out.lines.Reserve(source.size(), source.size() / 16 + 1);
+    if (!p.sink) p.out.text.reserve(source.size());
     state.macroParameters[0].fill(std::string());
-    LineReader input(source);
+    LineReader input(std::move(source));
     ProcessInvocation(p, 0, input);
+    if (p.sink) HandOver(p);
     state.reading.input = nullptr;
     state.reading.currentLine = {};
     state.reading.statementRest = {};

@@ -39,15 +39,26 @@ char LowerCaseNoTab(char c) {
     return static_cast<char>(static_cast<unsigned char>(u - 'A') < 26 ? u + ('a' - 'A') : u);
 }
 
-// Lower case and tabs as blanks over n bytes; whether they hold a quote.
-// Written so that the compiler turns the loop into vector instructions.
-bool LowerCaseSeeingQuotes(char* d, std::size_t n) {
-    unsigned char quote = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        quote |= d[i] == '"';
-        d[i] = LowerCaseNoTab(d[i]);
+// Lower case and tabs as blanks over n bytes, in a loop the compiler turns
+// into vector instructions.
+void LowerCase(char* d, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) d[i] = LowerCaseNoTab(d[i]);
+}
+
+// Normalises a trimmed line where it stands.
+void Normalise(char* d, std::size_t n) {
+    if (n == 0 || d[0] == ';') return;  // a comment stays as written
+    if (std::memchr(d, '"', n) == nullptr) {
+        LowerCase(d, n);
+        return;
     }
-    return quote != 0;
+    // A quote opens a run, kept as written, up to the next quote or the
+    // line's end.
+    bool quoted = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (d[i] == '"') quoted = !quoted;
+        else if (!quoted) d[i] = LowerCaseNoTab(d[i]);
+    }
 }
 
 // Appends the normalised form of one raw line to `out`.
@@ -55,20 +66,9 @@ void AppendNormalised(std::string_view line, std::string& out) {
     std::size_t b = 0, e = line.size();
     while (b < e && IsControlOrBlank(line[b])) ++b;
     while (e > b && IsControlOrBlank(line[e - 1])) --e;
-    line = line.substr(b, e - b);
     const std::size_t at = out.size();
-    out.append(line);
-    if (line.empty() || line[0] == ';') return;  // a comment stays as written
-    char* d = out.data() + at;
-    if (!LowerCaseSeeingQuotes(d, line.size())) return;
-    // A quote opens a run, kept as written, up to the next quote or the
-    // line's end: the line again, the quoted runs left alone.
-    line.copy(d, line.size());
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (d[i] == '"') quoted = !quoted;
-        else if (!quoted) d[i] = LowerCaseNoTab(d[i]);
-    }
+    out.append(line.substr(b, e - b));
+    Normalise(out.data() + at, e - b);
 }
 
 }  // namespace
@@ -79,20 +79,35 @@ std::string NormaliseLine(std::string_view rawLine) {
     return out;
 }
 
-LineReader::LineReader(std::string_view source) {
-    text_.reserve(source.size());
-    const char* base = source.data();
-    const std::size_t n = source.size();
-    std::size_t start = 0;
+LineReader::LineReader(std::string source) : text_(std::move(source)) {
+    // Each line is trimmed and normalised where it stands, then moved down
+    // to the end of the lines before it: nothing grows, nothing is copied
+    // twice.
+    const std::size_t n = text_.size();
+    char* base = text_.data();
+    ends_.reserve(n / 8 + 1);
+    std::size_t start = 0, kept = 0;
     while (start < n) {
         const void* lf = std::memchr(base + start, '\n', n - start);
         const std::size_t lineFeed = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : n;
         const void* cr = std::memchr(base + start, '\r', lineFeed - start);
         const std::size_t end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - base) : lineFeed;
-        AddLine(source.substr(start, end - start));
+        std::size_t b = start, e = end;
+        while (b < e && IsControlOrBlank(base[b])) ++b;
+        while (e > b && IsControlOrBlank(base[e - 1])) --e;
+        Normalise(base + b, e - b);
+        std::memmove(base + kept, base + b, e - b);
+        kept += e - b;
+        ends_.push_back(kept);
         // A CR directly followed by LF ends the line with it.
         start = end + (end + 1 < n && base[end] == '\r' && base[end + 1] == '\n' ? 2 : 1);
     }
+    text_.resize(kept);
+}
+
+void LineReader::Reserve(std::size_t bytes, std::size_t lines) {
+    text_.reserve(bytes);
+    ends_.reserve(lines);
 }
 
 void LineReader::AddLine(std::string_view rawLine) {

@@ -59,12 +59,15 @@ class LineReader {
 public:
     LineReader() = default;
     // Lines end at CR LF, LF or a lone CR; a final line end adds no line.
-    explicit LineReader(std::string_view source);
+    // The source's own storage is normalised in place and kept.
+    explicit LineReader(std::string source);
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
     LineReader(LineReader&&) = default;
     LineReader& operator=(LineReader&&) = default;
 
+    // Room for the lines to be added, so that they are not moved as they come.
+    void Reserve(std::size_t bytes, std::size_t lines);
     // Adds a raw line at the end, normalised.
     void AddLine(std::string_view rawLine);
     // Adds a line that is normalised already: one taken from a reader.
