@@ -21,5 +21,7 @@ int RunRoundtrip(const Args& args);
 int RunUpdate(const Args& args);
 int RunNew(const Args& args);
 int RunAir(const Args& args);
+int RunConfig(const Args& args);
+int RunSimulators(const Args& args);
 
 }  // namespace quorvel::cli

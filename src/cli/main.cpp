@@ -25,6 +25,8 @@ constexpr Command kCommands[] = {
     {"update", quorvel::cli::RunUpdate, "put new code into a model in place"},
     {"new", quorvel::cli::RunNew, "build a new model from a prototype"},
     {"air", quorvel::cli::RunAir, "show or change the texts of an .air file"},
+    {"config", quorvel::cli::RunConfig, "show or set the folders and the editor the program starts with"},
+    {"simulators", quorvel::cli::RunSimulators, "list the flight simulators the program finds"},
 };
 
 void PrintUsage(std::FILE* to) {

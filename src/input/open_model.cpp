@@ -21,6 +21,10 @@ bool OpenModelBytes(ModelSession& s, const std::string& path, Bytes bytes, UiPor
     s.mdlFormat = 0;
     if (!IdentifyModelBytes(s, path, bytes, ui, runChecker)) return false;
     if (!ScanModelCode(s, bytes, ui, runChecker)) return false;
+    return PrepareScannedModel(s, ui);
+}
+
+bool PrepareScannedModel(ModelSession& s, UiPort& ui) {
     s.maxDataLength = LayoutOf(s.mdlFormat).maxDataLength;
 
     // The standard texture list box shows every name after two blanks, and

@@ -1,0 +1,68 @@
+#include "shell/folder_tree.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "common/platform.hpp"
+#include "shell/file_names.hpp"
+
+namespace quorvel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WithoutTrailingSeparator(std::string path) {
+    fs::path p(path);
+    std::string root = p.root_path().string();
+    while (path.size() > root.size() && !path.empty() && IsPathSeparator(path.back())) path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+bool FolderTree::MoveTo(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !fs::is_directory(path, ec)) return false;
+    fs::path absolute = fs::absolute(path, ec).lexically_normal();
+    if (ec) return false;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(absolute, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kindError;
+        if (it->is_directory(kindError)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return LowerCase(a) < LowerCase(b); });
+    folder = WithoutTrailingSeparator(absolute.string());
+    subfolders = std::move(names);
+    return true;
+}
+
+bool FolderTree::MoveUp() {
+    fs::path p(folder);
+    if (!p.has_relative_path()) return false;
+    return MoveTo(p.parent_path().string());
+}
+
+bool FolderTree::Enter(const std::string& subfolder) {
+    return MoveTo(WithTrailingSeparator(folder) + subfolder);
+}
+
+std::string FolderTree::Root() const { return fs::path(folder).root_path().string(); }
+
+std::vector<std::string> DriveItems() { return DriveRoots(); }
+
+int DriveIndexOf(const FolderTree& tree, const std::vector<std::string>& drives) {
+    std::string root = tree.Root();
+    for (std::size_t i = 0; i < drives.size(); ++i)
+        if (EqualIgnoringCase(drives[i], root)) return static_cast<int>(i);
+    return drives.empty() ? -1 : 0;
+}
+
+std::string CurrentFolder() {
+    std::error_code ec;
+    return fs::current_path(ec).string();
+}
+
+}  // namespace quorvel
