@@ -108,6 +108,8 @@ public:
     std::string helpFile = kQuorvelHelpFile;
     TStatusPanel sBar[3];
     TPageControl PCon1;
+    // Shows the timer port's state; the port runs it (a front runs no timer
+    // of its own for this one).
     TTimer Timer1;
 
     // "   Input .mdl File   "

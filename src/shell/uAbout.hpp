@@ -15,7 +15,7 @@ public:
     TImage Image2;  // a small picture, bottom left
     TLabel Label1;  // the version
     TButton OkBtn;
-    TTimer Timer1;  // its interval is set by the caller
+    TTimer Timer1;  // its interval is set by the caller; a front runs it while enabled
 
     // Placed by its callers: 50 below the main window's top, centred on it.
     void PlaceOver(int mainTop, int mainLeft, int mainWidth);
