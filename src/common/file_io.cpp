@@ -8,6 +8,8 @@
 #include <system_error>
 #include <utility>
 
+#include "common/platform.hpp"
+
 namespace quorvel {
 
 namespace fs = std::filesystem;
@@ -18,7 +20,7 @@ namespace {
 template <typename Buffer>
 std::optional<Buffer> ReadInto(const std::string& path) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    if (!fs::is_regular_file(NativePath(path), ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     in.seekg(0, std::ios::end);
@@ -88,13 +90,13 @@ bool AtomicFileWriter::Commit(bool removeOldFirst) {
     }
     std::error_code ec;
     // The new file keeps the permissions of the one it replaces.
-    auto old = fs::status(path_, ec);
+    auto old = fs::status(NativePath(path_), ec);
     if (!ec && fs::exists(old)) {
-        fs::permissions(tmp_, old.permissions(), fs::perm_options::replace, ec);
-        if (removeOldFirst && fs::is_regular_file(old)) fs::remove(path_, ec);
+        fs::permissions(NativePath(tmp_), old.permissions(), fs::perm_options::replace, ec);
+        if (removeOldFirst && fs::is_regular_file(old)) fs::remove(NativePath(path_), ec);
     }
     ec.clear();
-    fs::rename(tmp_, path_, ec);
+    fs::rename(NativePath(tmp_), NativePath(path_), ec);
     if (ec) {
         std::remove(tmp_.c_str());
         return false;
@@ -108,8 +110,8 @@ FileBlocks::~FileBlocks() {
 
 bool FileBlocks::Open(const std::string& path, std::size_t blockSize) {
     std::error_code ec;
-    if (file_ || !fs::is_regular_file(path, ec)) return false;
-    auto size = fs::file_size(path, ec);
+    if (file_ || !fs::is_regular_file(NativePath(path), ec)) return false;
+    auto size = fs::file_size(NativePath(path), ec);
     if (ec) return false;
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return false;
@@ -142,29 +144,29 @@ bool FileBlocks::ReadMore(std::size_t consumed) {
 
 bool FileExists(const std::string& path) {
     std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    return fs::is_regular_file(NativePath(path), ec);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
-    return fs::equivalent(a, b, ec) && !ec;
+    return fs::equivalent(NativePath(a), NativePath(b), ec) && !ec;
 }
 
 bool DirectoryExists(const std::string& path) {
     std::error_code ec;
-    return fs::is_directory(path, ec);
+    return fs::is_directory(NativePath(path), ec);
 }
 
 bool CreateDirectoryIfMissing(const std::string& path) {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) return true;
-    fs::create_directories(path, ec);
-    return fs::is_directory(path, ec);
+    if (fs::is_directory(NativePath(path), ec)) return true;
+    fs::create_directories(NativePath(path), ec);
+    return fs::is_directory(NativePath(path), ec);
 }
 
 bool RemoveFile(const std::string& path) {
     std::error_code ec;
-    return fs::remove(path, ec);
+    return fs::remove(NativePath(path), ec);
 }
 
 bool CopyFileReplacing(const std::string& from, const std::string& to) {

@@ -41,23 +41,86 @@ bool IsPathSeparator(char c) {
 #endif
 }
 
+#ifdef _WIN32
+namespace {
+
+std::wstring WideFromAnsi(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
+// The text of a wide string in the ANSI code page; *lossy tells whether a
+// character had no spelling there.
+std::string AnsiFromWide(const std::wstring& wide, bool* lossy) {
+    *lossy = false;
+    if (wide.empty()) return std::string();
+    // A UTF-8 code page spells everything, and refuses the lossy-check flags.
+    bool utf8 = GetACP() == CP_UTF8;
+    DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* check = utf8 ? nullptr : &usedDefault;
+    int size = static_cast<int>(wide.size());
+    int n = WideCharToMultiByte(CP_ACP, flags, wide.data(), size, nullptr, 0, nullptr, check);
+    std::string text(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_ACP, flags, wide.data(), size, text.data(), n, nullptr, check);
+    *lossy = n <= 0 || usedDefault;
+    return text;
+}
+
+}  // namespace
+
+std::filesystem::path NativePath(const std::string& path) { return std::filesystem::path(WideFromAnsi(path)); }
+
+std::string PathText(const std::filesystem::path& path) {
+    const std::wstring& wide = path.native();
+    bool lossy = false;
+    std::string text = AnsiFromWide(wide, &lossy);
+    if (!lossy) return text;
+    DWORD n = GetShortPathNameW(wide.c_str(), nullptr, 0);
+    if (n == 0) return text;
+    std::wstring shortPath(n, L'\0');
+    n = GetShortPathNameW(wide.c_str(), shortPath.data(), n);
+    if (n == 0 || n >= shortPath.size()) return text;
+    shortPath.resize(n);
+    std::string shortText = AnsiFromWide(shortPath, &lossy);
+    return lossy ? text : shortText;
+}
+#else
+std::filesystem::path NativePath(const std::string& path) { return std::filesystem::path(path); }
+
+std::string PathText(const std::filesystem::path& path) { return path.string(); }
+#endif
+
 std::string WithTrailingSeparator(std::string s) {
     if (s.empty() || !IsPathSeparator(s.back())) s += PathSeparator();
     return s;
 }
 
 std::string TemporaryFolder() {
+#ifdef _WIN32
+    wchar_t buf[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, buf);
+    if (n == 0 || n > MAX_PATH) return "C:\\Temp\\";
+    return WithTrailingSeparator(PathText(fs::path(std::wstring(buf, n))));
+#else
     std::error_code ec;
     auto p = fs::temp_directory_path(ec);
     if (ec) return WithTrailingSeparator(std::string(1, PathSeparator()) + "tmp");
     return WithTrailingSeparator(p.string());
+#endif
 }
 
 std::string ProgramFolder() {
 #ifdef _WIN32
-    char buf[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
-    return WithTrailingSeparator(FolderOf(std::string(buf, n)));
+    std::wstring buf(MAX_PATH, L'\0');
+    DWORD n = 0;
+    while ((n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()))) == buf.size())
+        buf.resize(buf.size() * 2);
+    buf.resize(n);
+    return WithTrailingSeparator(PathText(fs::path(buf).parent_path()));
 #else
     std::error_code ec;
     auto p = fs::read_symlink("/proc/self/exe", ec);
@@ -103,7 +166,7 @@ std::string UserConfigFolder() {
 
 bool FolderIsWritable(const std::string& folder) {
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return false;
+    if (!fs::is_directory(NativePath(folder), ec)) return false;
 #ifdef _WIN32
     // Rights under Windows are more than the read-only flag: try it.
     std::string probe = WithTrailingSeparator(folder) + "Quorvel-" + std::to_string(GetCurrentProcessId()) + ".probe";
@@ -176,7 +239,7 @@ std::optional<std::string> FindProgramOnPath(const std::string& name) {
             std::string candidate = WithTrailingSeparator(folder) + name;
             std::error_code ec;
 #ifdef _WIN32
-            if (fs::is_regular_file(candidate, ec)) return candidate;
+            if (fs::is_regular_file(NativePath(candidate), ec)) return candidate;
 #else
             if (fs::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) return candidate;
 #endif
@@ -191,7 +254,7 @@ std::optional<std::string> FindProgramOnPath(const std::string& name) {
 bool StartProgram(const ProgramStart& start) {
     std::error_code ec;
     if (start.program.empty()) return false;
-    if (!start.workingDir.empty() && !fs::is_directory(start.workingDir, ec)) return false;
+    if (!start.workingDir.empty() && !fs::is_directory(NativePath(start.workingDir), ec)) return false;
     // The simulators and the editor need no environment of their own here.
     auto r = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", start.program.c_str(),
                                                      start.parameters.empty() ? nullptr : start.parameters.c_str(),

@@ -136,11 +136,11 @@ OutputOutcome WriteAirTexts(const std::string& path, const AirTexts& texts, UiPo
 
     std::string temporary = TemporaryPathBeside(path);
     std::error_code ec;
-    std::filesystem::remove(temporary, ec);
+    std::filesystem::remove(NativePath(temporary), ec);
     if (ec || !WriteFileAtomically(temporary, bytes)) return Stop(ui, OutputStatus::Failed, kCouldNotWriteAir);
-    std::filesystem::rename(temporary, path, ec);
+    std::filesystem::rename(NativePath(temporary), NativePath(path), ec);
     if (ec) {
-        std::filesystem::remove(temporary, ec);
+        std::filesystem::remove(NativePath(temporary), ec);
         return Stop(ui, OutputStatus::Failed, kCouldNotWriteAir);
     }
     OutputOutcome o;

@@ -43,7 +43,7 @@ OutputOutcome Cancelled() {
 
 bool RenameFile(const std::string& from, const std::string& to) {
     std::error_code ec;
-    std::filesystem::rename(from, to, ec);
+    std::filesystem::rename(NativePath(from), NativePath(to), ec);
     return !ec;
 }
 

@@ -32,9 +32,9 @@ namespace {
 template <typename Wanted>
 std::optional<std::string> EntryIgnoringCase(const std::string& folder, const std::string& name, Wanted wanted) {
     std::error_code ec;
-    fs::directory_iterator it(folder.empty() ? std::string(".") : folder, ec), end;
+    fs::directory_iterator it(NativePath(folder.empty() ? std::string(".") : folder), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
+        std::string entry = PathText(it->path().filename());
         if (EqualIgnoringCase(entry, name) && wanted(*it)) return entry;
     }
     return std::nullopt;
@@ -66,7 +66,7 @@ std::string SubfolderIgnoringCase(const std::string& folder, const std::string& 
         return e.is_directory(ec);
     };
     std::error_code ec;
-    if (fs::is_directory(WithTrailingSeparator(folder) + name, ec)) return name;
+    if (fs::is_directory(NativePath(WithTrailingSeparator(folder) + name), ec)) return name;
     return EntryIgnoringCase(folder, name, isFolder).value_or(name);
 }
 

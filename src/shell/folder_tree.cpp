@@ -14,8 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string WithoutTrailingSeparator(std::string path) {
-    fs::path p(path);
-    std::string root = p.root_path().string();
+    std::string root = PathText(NativePath(path).root_path());
     while (path.size() > root.size() && !path.empty() && IsPathSeparator(path.back())) path.pop_back();
     return path;
 }
@@ -24,32 +23,32 @@ std::string WithoutTrailingSeparator(std::string path) {
 
 bool FolderTree::MoveTo(const std::string& path) {
     std::error_code ec;
-    if (path.empty() || !fs::is_directory(path, ec)) return false;
-    fs::path absolute = fs::absolute(path, ec).lexically_normal();
+    if (path.empty() || !fs::is_directory(NativePath(path), ec)) return false;
+    fs::path absolute = fs::absolute(NativePath(path), ec).lexically_normal();
     if (ec) return false;
     std::vector<std::string> names;
     for (fs::directory_iterator it(absolute, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kindError;
-        if (it->is_directory(kindError)) names.push_back(it->path().filename().string());
+        if (it->is_directory(kindError)) names.push_back(PathText(it->path().filename()));
     }
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return LowerCase(a) < LowerCase(b); });
-    folder = WithoutTrailingSeparator(absolute.string());
+    folder = WithoutTrailingSeparator(PathText(absolute));
     subfolders = std::move(names);
     return true;
 }
 
 bool FolderTree::MoveUp() {
-    fs::path p(folder);
+    fs::path p = NativePath(folder);
     if (!p.has_relative_path()) return false;
-    return MoveTo(p.parent_path().string());
+    return MoveTo(PathText(p.parent_path()));
 }
 
 bool FolderTree::Enter(const std::string& subfolder) {
     return MoveTo(WithTrailingSeparator(folder) + subfolder);
 }
 
-std::string FolderTree::Root() const { return fs::path(folder).root_path().string(); }
+std::string FolderTree::Root() const { return PathText(NativePath(folder).root_path()); }
 
 std::vector<std::string> DriveItems() { return DriveRoots(); }
 
@@ -62,7 +61,7 @@ int DriveIndexOf(const FolderTree& tree, const std::vector<std::string>& drives)
 
 std::string CurrentFolder() {
     std::error_code ec;
-    return fs::current_path(ec).string();
+    return PathText(fs::current_path(ec));
 }
 
 }  // namespace quorvel

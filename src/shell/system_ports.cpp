@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/file_io.hpp"
+#include "library/tolvane_api.h"
 #include "library/travik.hpp"
 #include "shell/file_names.hpp"
 #include "shell/simulators.hpp"
@@ -18,7 +19,7 @@ namespace quorvel {
 
 TolvaneBinding::Call LibraryTolvane::WriteBgl1(const std::string& libraryPath, const std::string& sourcePath) {
     SharedLibrary library(libraryPath);
-    using WriteBgl1Fn = std::int16_t (*)(const char*);
+    using WriteBgl1Fn = std::int16_t(TOLVANE_CALL*)(const char*);
     auto fn = reinterpret_cast<WriteBgl1Fn>(library.Symbol("FnWriteBgl1"));
     if (!fn) return Call::NotLoaded;
     return fn(sourcePath.c_str()) != 0 ? Call::True : Call::False;

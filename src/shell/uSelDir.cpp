@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/platform.hpp"
 #include "shell/file_names.hpp"
 #include "shell/shell_ui.hpp"
 
@@ -52,9 +53,9 @@ void TSelDir::lbDirChange(const std::string& folder) {
 void TSelDir::ListFiles() {
     lbFile.items.clear();
     std::error_code ec;
-    for (fs::directory_iterator it(lbDir.folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(NativePath(lbDir.folder), ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kindError;
-        std::string name = it->path().filename().string();
+        std::string name = PathText(it->path().filename());
         if (it->is_regular_file(kindError) && MatchesMask(name, kTextureFileMask)) lbFile.items.push_back(name);
     }
     std::sort(lbFile.items.begin(), lbFile.items.end(),
