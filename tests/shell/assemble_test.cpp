@@ -36,9 +36,15 @@ TEST(AssemblerChoice, PresenceDecidesWhatStaysDesignated) {
         fs::remove_all(dir);
         fs::create_directories(dir / "prog");
         fs::create_directories(dir / "asm");
-        if (c.scasm) ASSERT_TRUE(WriteFileAtomically(asmDir + "Scasm.exe", std::string("MZ")));
-        if (c.scfree) ASSERT_TRUE(WriteFileAtomically(asmDir + "SCFREE.EXE", std::string("MZ")));
-        if (c.tolvane) ASSERT_TRUE(WriteFileAtomically(programDir + TolvaneLibraryFileName(), std::string("x")));
+        if (c.scasm) {
+            ASSERT_TRUE(WriteFileAtomically(asmDir + "Scasm.exe", std::string("MZ")));
+        }
+        if (c.scfree) {
+            ASSERT_TRUE(WriteFileAtomically(asmDir + "SCFREE.EXE", std::string("MZ")));
+        }
+        if (c.tolvane) {
+            ASSERT_TRUE(WriteFileAtomically(programDir + TolvaneLibraryFileName(), std::string("x")));
+        }
         SCOPED_TRACE(testing::Message() << c.scasm << c.scfree << c.tolvane << " chosen " << c.chosen);
         EXPECT_EQ(AssemblerAfterChoice(c.chosen, programDir, asmDir), c.afterChoice);
         EXPECT_EQ(PickAssembler(c.chosen, asmDir), c.picked);
@@ -243,14 +249,20 @@ TEST_F(Assembling, ATolvaneCallThatWroteNoLogIsNotAwaited) {
     f.Compile1Click();
     EXPECT_EQ(LastMessage(), "Error in assembling" + source);
     EXPECT_FALSE(timer.running);
+}
 
-    // A library file that is no library at all.
+// A library once loaded may stay in the process: this one's path is never
+// the real library's.
+TEST_F(Assembling, ALibraryFileThatIsNoLibraryIsNoAssembly) {
     fs::remove(programDir + TolvaneLibraryFileName());
     ASSERT_TRUE(WriteFileAtomically(programDir + TolvaneLibraryFileName(), std::string("not a library")));
-    SaveAs(source);
+    TForm1& f = Ready();
+    f.rgAsmblrClick(2);
+    ASSERT_EQ(f.rgAsmblr.itemIndex, 2);
     f.Compile1Click();
     EXPECT_EQ(LastMessage(), "Error in assembling" + source);
     EXPECT_FALSE(timer.running);
+    EXPECT_FALSE(FileExists(sourceFolder + "AsmErr.log"));
 }
 
 TEST_F(Assembling, TheErrorLogWindowOfScFreeClosesAtOnce) {
