@@ -2,7 +2,8 @@
 // caller, and the shell's own modal windows. For each window, ShowModal
 // calls the window's FormShow once as it appears, then routes the user's
 // input to its fields and handlers until Closed(); a window the user closes
-// any other way (its frame, Escape) gets CloseOtherwise().
+// any other way (its frame, Escape) gets CloseOtherwise(), unless it has a
+// FormCloseQuery that refuses (the about box closes only through its OK).
 #pragma once
 
 #include "common/ui_port.hpp"
