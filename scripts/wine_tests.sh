@@ -10,7 +10,7 @@
 #     assembles every sample's listing, and its code must be the native
 #     build's;
 #   - quorvel-cli.exe runs the main job's cycle (info, disasm, asm, update,
-#     new, check) on every bundled sample with Windows paths in a folder
+#     new, check, export) on every bundled sample with Windows paths in a folder
 #     named beyond ASCII, and every file it makes and every message must be
 #     the native build's, byte for byte (messages with CR LF line ends and
 #     the work folder's name put aside);
@@ -159,6 +159,7 @@ cycle() {  # SAMPLE
     if [ "$layout" = 2 ] && [ "$size" -gt $((65524 + 6)) ]; then continue; fi
     step "$name: new layout $layout model" both new @.bgl "@_new$layout.mdl" --layout "$layout" --from @.mdl
   done
+  step "$name: export" both export @.mdl -o @.obj
   step "$name: every file written is the native build's" same_folder
 }
 

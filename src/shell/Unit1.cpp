@@ -80,6 +80,8 @@ TForm1::TForm1(ShellPorts ports, ShellEnvironment environment)
     sbNext.visible = false;
     btnTravik = Button("CheckMdl");
     btnTravik.visible = false;
+    btnPreview = Button("Preview", "See what the model's code draws");
+    btnPreview.visible = false;
     Panel3.visible = false;
     Commands.readOnly = true;
     Calls.enabled = false;
@@ -216,6 +218,10 @@ void TForm1::sbNextClick() {
 void TForm1::btnTravikClick() {
     if (InFName.text.empty()) return;
     ports_.tolvane.CheckMdl(InFName.text);  // its result changes nothing here
+}
+
+void TForm1::btnPreviewClick() {
+    if (opened_) Preview.ShowModel(session, modelBytes_);
 }
 
 void TForm1::Label6Click() { Panel3.visible = !Panel3.visible; }

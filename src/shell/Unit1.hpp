@@ -19,6 +19,7 @@
 #include "shell/settings.hpp"
 #include "shell/shell_ui.hpp"
 #include "shell/simulators.hpp"
+#include "shell/uPreview.hpp"
 #include "shell/uSelDir.hpp"
 
 namespace quorvel {
@@ -129,6 +130,7 @@ public:
     TLabel Label11;
     TButton sbNext;
     TButton btnTravik;
+    TButton btnPreview;  // the Preview window, once a model is open
     TPanel Panel3;
     TEdit Commands;
     TSpinEdit Calls;
@@ -214,6 +216,8 @@ public:
     TSelDir SelDir;
     TFmScaErr FmScaErr;
     TForm2 Form2;
+    // Not modal: it shows the opened model beside the main window.
+    TPreviewForm Preview;
 
     // Start-up, run once before the window is first shown.
     void FormShow();
@@ -239,6 +243,7 @@ public:
     void sbOpenAirClick();
     void sbSaveAirClick();
     void btnTravikClick();
+    void btnPreviewClick();
     void UpdateConfigFile1Click();
     void btnUpdateClick() { UpdateConfigFile1Click(); }
     void Label6Click();

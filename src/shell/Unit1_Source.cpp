@@ -128,11 +128,15 @@ void TForm1::OpenMDL1Click() {
         Label11.visible = false;
         sbNext.visible = true;
         activeControl = "sbNext";
+        btnPreview.visible = true;
+        if (Preview.Visible) Preview.ShowModel(session, modelBytes_);  // it follows the opened model
     } else {
         Label7.caption.clear();
         Label11.visible = false;
-        // Without a model there is nothing to list.
+        // Without a model there is nothing to list, and nothing to see.
         WithdrawSourceChoices();
+        btnPreview.visible = false;
+        Preview.FormClose();
     }
     sBar[1].text.clear();
     btnTravik.visible = true;

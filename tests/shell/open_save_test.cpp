@@ -124,6 +124,22 @@ TEST_F(OpenModel, NightTexturesAreLookedForInTheFolderTheUserPoints) {
     EXPECT_EQ(LastMessage(), "Textures Directory not defined - Unable to check for Night Textures");
 }
 
+TEST_F(OpenModel, ThePreviewFollowsTheOpenedModel) {
+    TForm1& f = Form();
+    EXPECT_FALSE(f.btnPreview.visible);
+    Open(Sample());
+    ASSERT_TRUE(f.btnPreview.visible);
+    f.btnPreviewClick();
+    EXPECT_TRUE(f.Preview.Visible);
+    EXPECT_EQ(f.Preview.Caption, "Preview - cub_aafconv98.mdl");
+    EXPECT_FALSE(f.Preview.picture.faces.empty());
+    Open(Sample("cub_fsds_long.mdl"));
+    EXPECT_EQ(f.Preview.Caption, "Preview - cub_fsds_long.mdl");
+    f.OpenMDL1Click();  // cancelled: no model, nothing to see
+    EXPECT_FALSE(f.Preview.Visible);
+    EXPECT_FALSE(f.btnPreview.visible);
+}
+
 class SourceListing : public MainWindowTest {};
 
 TEST_F(SourceListing, TheProposedNameFollowsTheTypeAndTheLastName) {
