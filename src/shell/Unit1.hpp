@@ -272,7 +272,7 @@ private:
     void ResetForNewSource();
     void SourceChosen();
     void SetNewLength(std::int64_t length);
-    bool ChooseSourceFile();
+    bool AskSourceFile(bool forSaving);
     void SaveListing();
     std::string ProposedSourceName() const;
     ListingMode ChosenMode() const;

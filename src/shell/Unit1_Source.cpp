@@ -209,13 +209,15 @@ std::string TForm1::ProposedSourceName() const {
            (ChosenMode() == ListingMode::Standard ? ".scx" : ".scz");
 }
 
-bool TForm1::ChooseSourceFile() {
+// The source dialogs, saving or picking: a chosen file becomes the source,
+// its folder the run's source folder and its name the base of the next one.
+bool TForm1::AskSourceFile(bool forSaving) {
     FileDialogRequest dialog;
-    dialog.title = kSaveSourceTitle;
-    dialog.filter = kSaveSourceFilter;
+    dialog.title = forSaving ? kSaveSourceTitle : kReloadSourceTitle;
+    dialog.filter = forSaving ? kSaveSourceFilter : kReloadSourceFilter;
     dialog.initialDir = settings.sourceDir;
     dialog.initialName = ProposedSourceName();
-    auto chosen = ports_.ui.AskSaveFile(dialog);
+    auto chosen = forSaving ? ports_.ui.AskSaveFile(dialog) : ports_.ui.AskOpenFile(dialog);
     if (!chosen || chosen->empty()) return false;
     SceFName.text = *chosen;
     settings.sourceDir = FolderSetting(FolderOf(*chosen));
@@ -225,7 +227,7 @@ bool TForm1::ChooseSourceFile() {
 
 void TForm1::BtnOKClick() {
     if (!opened_) return;  // the listing writer needs an opened model
-    if (!ChooseSourceFile()) return;
+    if (!AskSourceFile(true)) return;
     SaveListing();
     SourceChosen();
 }
@@ -260,17 +262,8 @@ void TForm1::SaveListing() {
 
 void TForm1::btnReloadClick() {
     sbFly.enabled = false;
-    FileDialogRequest dialog;
-    dialog.title = kReloadSourceTitle;
-    dialog.filter = kReloadSourceFilter;
-    dialog.initialDir = settings.sourceDir;
-    dialog.initialName = ProposedSourceName();
-    auto chosen = ports_.ui.AskOpenFile(dialog);
-    if (!chosen || chosen->empty()) return;
-    SceFName.text = *chosen;
+    if (!AskSourceFile(false)) return;
     Label8.caption = kUsingPreviousSourceText;
-    settings.sourceDir = FolderSetting(FolderOf(*chosen));
-    sourceName_ = SourceNameOf(*chosen);
     SourceChosen();
 }
 
