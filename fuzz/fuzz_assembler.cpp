@@ -30,14 +30,6 @@ const fs::path& ScratchFolder() {
     return folder;
 }
 
-class SilentUi : public quorvel::UiPort {
-public:
-    quorvel::MessageAnswer ShowMessage(quorvel::MessageKind, const std::string&, quorvel::MessageButtons) override {
-        return quorvel::MessageAnswer::Ok;
-    }
-    int AskChoice(const std::string&, const std::string&, const std::vector<std::string>&) override { return 0; }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path& folder = ScratchFolder();
     const auto files = quorvel::library::FilesForSource((folder / "src.scx").string());
 
-    SilentUi ui;
+    quorvel::CollectingUi ui;
     quorvel::library::AssemblyState state;
     quorvel::library::AssembleText(std::string_view(reinterpret_cast<const char*>(data), size), files, ui, state);
 

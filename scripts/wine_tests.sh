@@ -179,6 +179,38 @@ for mode in standard master macro; do
   step "roundtrip --mode $mode" wine "$win64/quorvel-cli.exe" roundtrip "$(winpath "$PWD/$native/samples")" --mode "$mode"
 done
 
+echo "quorvel-cli.exe: the settings and the simulators in the registry"
+shellprog="$scratch/shell prog"
+mkdir -p "$shellprog"
+cp "$win64/quorvel-cli.exe" "$shellprog/"
+# Quorvel.ini beside the program, byte for byte; the editor in the 32-bit
+# view of HKEY_LOCAL_MACHINE.
+config_in_registry() {
+  wine "$shellprog/quorvel-cli.exe" config --editor 'C:\windows\notepad.exe' --assembler-dir 'C:\SCASM' \
+    --source-dir 'D:\Src' >/dev/null || return 1
+  cmp <(printf '[Assembler]\r\nC:\\SCASM\\\r\n[SourcePath]\r\nD:\\Src\\\r\n') "$shellprog/Quorvel.ini" || return 1
+  wine reg query 'HKLM\Software\Wow6432Node\KOVA Systems\Quorvel' /v 'Editor Path/Name' | tr -d '\r' |
+    grep -qF 'C:\windows\notepad.exe' || return 1
+  wine "$shellprog/quorvel-cli.exe" config --json | tr -d '\r' | grep -qF '"editorPath": "C:\\windows\\notepad.exe"'
+}
+# A simulator of the 32-bit view, found by the Windows build in the registry
+# and by the native build in the prefix's system.reg.
+simulators_json() {  # FOLDER (as JSON spells it, ending in the separator) SEPARATOR
+  printf '{"simulators": [{"caption": "Flight Simulator 2002", "shortName": "FltSim 2002", "exeName": "FS2002.exe", "folder": "%s", "aircraftFolder": "%sAircraft%s"}], "selected": 0, "groupShown": true, "launchCaption": "Launch FltSim 2002"}' "$1" "$1" "$2"
+}
+simulators_in_registry() {
+  wine reg add 'HKLM\Software\Microsoft\Microsoft Games\Flight Simulator\8.0' /v 'EXE Path' /d 'C:\FS2002' \
+    /reg:32 /f >/dev/null 2>&1 || return 1
+  local windows native_out
+  windows=$(wine "$shellprog/quorvel-cli.exe" simulators --json | tr -d '\r') || return 1
+  diff <(simulators_json 'C:\\FS2002\\' '\\') <(printf '%s' "$windows") || return 1
+  wineserver -k  # the registry reaches system.reg
+  native_out=$("$native/quorvel-cli" simulators --json) || return 1
+  diff <(simulators_json "$(realpath "$WINEPREFIX/drive_c")/FS2002/" /) <(printf '%s' "$native_out")
+}
+step "config writes Quorvel.ini and the editor's registry value" config_in_registry
+step "simulators from the registry, and from the prefix on Linux" simulators_in_registry
+
 echo "Tolvane.dll called from C"
 cabi() {  # BITS BUILD
   local dir="$scratch/cabi$1"

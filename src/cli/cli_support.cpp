@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/text_format.hpp"
+
 namespace quorvel::cli {
 
 bool WantsHelp(const std::vector<std::string>& args) {
@@ -59,12 +61,29 @@ std::optional<int> UsageError(const std::vector<std::string>& operands, std::siz
 
 void PrintError(const std::string& text) { std::fprintf(stderr, "quorvel-cli: %s\n", text.c_str()); }
 
-MessageAnswer ConsoleUi::ShowMessage(MessageKind kind, const std::string& text, MessageButtons buttons) {
-    switch (kind) {
-        case MessageKind::Error: PrintError(text); break;
-        case MessageKind::Warning: std::fprintf(stderr, "quorvel-cli: warning: %s\n", text.c_str()); break;
+std::string JsonString(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) out += Format("\\u%4.4x", {static_cast<int>(c)});
+                else out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+MessageAnswer ConsoleUi::ShowMessageBox(const MessageRequest& box) {
+    switch (box.kind) {
+        case MessageKind::Error: PrintError(box.text); break;
+        case MessageKind::Warning: std::fprintf(stderr, "quorvel-cli: warning: %s\n", box.text.c_str()); break;
         default:
-            if (!quiet) std::fprintf(stderr, "%s\n", text.c_str());
+            if (!quiet) std::fprintf(stderr, "%s\n", box.text.c_str());
             break;
     }
     if (!answers.empty()) {
@@ -72,15 +91,7 @@ MessageAnswer ConsoleUi::ShowMessage(MessageKind kind, const std::string& text, 
         answers.erase(answers.begin());
         return a;
     }
-    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
-}
-
-int ConsoleUi::AskChoice(const std::string&, const std::string& text, const std::vector<std::string>&) {
-    if (!quiet) std::fprintf(stderr, "%s\n", text.c_str());
-    if (choices.empty()) return 0;
-    int a = choices.front();
-    choices.erase(choices.begin());
-    return a;
+    return FirstAnswer(box.buttons);
 }
 
 }  // namespace quorvel::cli

@@ -23,5 +23,7 @@ int RunNew(const Args& args);
 int RunAir(const Args& args);
 int RunView(const Args& args);
 int RunExport(const Args& args);
+int RunConfig(const Args& args);
+int RunSimulators(const Args& args);
 
 }  // namespace quorvel::cli

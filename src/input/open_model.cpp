@@ -24,6 +24,10 @@ bool OpenModelBytes(ModelSession& s, const std::string& path, Bytes bytes, UiPor
         ShowScanFailure(*failure, s.modelPath, ui, runChecker);
         return false;
     }
+    return PrepareScannedModel(s, ui);
+}
+
+bool PrepareScannedModel(ModelSession& s, UiPort& ui) {
     s.maxDataLength = LayoutOf(s.mdlFormat).maxDataLength;
 
     // The standard texture list box shows every name after two blanks, and

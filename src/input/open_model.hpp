@@ -17,6 +17,12 @@ namespace quorvel {
 // textures. False: the open failed and a message has been shown.
 bool OpenModel(ModelSession& s, const std::string& path, UiPort& ui, const CheckerCall& runChecker);
 
+// What an open does after a successful scan: maxDataLength from the final
+// layout, two blanks before every standard texture name, the parts
+// normalised and the night textures looked for. False: the night-texture
+// check could not be made (a message has been shown; mdlFormat is 0).
+bool PrepareScannedModel(ModelSession& s, UiPort& ui);
+
 // The same for a model file already read into memory (bytes is the whole
 // file at path): a caller that goes on to list the model works on the same
 // bytes the scan saw.

@@ -7,6 +7,7 @@
 #include "code_builder.hpp"
 #include "input/identify.hpp"
 #include "model_builder.hpp"
+#include "scripted_ui.hpp"
 
 namespace quorvel {
 namespace {

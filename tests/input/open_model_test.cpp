@@ -11,6 +11,7 @@
 #include "input/code_scan.hpp"
 #include "input/open_model.hpp"
 #include "model_builder.hpp"
+#include "scripted_ui.hpp"
 
 namespace quorvel {
 namespace {

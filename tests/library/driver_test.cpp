@@ -8,9 +8,9 @@
 
 #include "asm_test_support.hpp"
 #include "common/platform.hpp"
-#include "common/ui_port.hpp"
-#include "library/assembler/driver.hpp"
 #include "decimal_comma_locale.hpp"
+#include "library/assembler/driver.hpp"
+#include "scripted_ui.hpp"
 
 namespace quorvel::library {
 namespace {

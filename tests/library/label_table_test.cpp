@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "common/ui_port.hpp"
 #include "library/assembler/label_table.hpp"
 #include "library/assembler/statement_table.hpp"
 #include "library/assembler/tokenizer.hpp"
+#include "scripted_ui.hpp"
 #include "model/instruction_set.hpp"
 #include "pass_fixture.hpp"
 

@@ -10,8 +10,8 @@
 #include "common/byte_reader.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
-#include "common/ui_port.hpp"
 #include "library/checker/travik.hpp"
+#include "scripted_ui.hpp"
 #include "model_builder.hpp"
 
 #ifndef _WIN32

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/ui_port.hpp"
+#include "scripted_ui.hpp"
 #include "input/open_model.hpp"
 #include "model_builder.hpp"
 #include "sample_aircraft.hpp"

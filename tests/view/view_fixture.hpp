@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "code_builder.hpp"
-#include "common/ui_port.hpp"
+#include "scripted_ui.hpp"
 #include "input/open_model.hpp"
 #include "model_builder.hpp"
 #include "view/evaluator.hpp"
