@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "input/open_model.hpp"
+
 namespace quorvel::cli {
 
 bool WantsHelp(const std::vector<std::string>& args) {
@@ -59,6 +61,15 @@ std::optional<int> UsageError(const std::vector<std::string>& operands, std::siz
 
 void PrintError(const std::string& text) { std::fprintf(stderr, "quorvel-cli: %s\n", text.c_str()); }
 
+void PrintFileError(const std::string& text, const std::string& path, const std::string& reason) {
+    PrintError(FileMessageLine(text, path, reason));
+}
+
+MessageAnswer ConsoleUi::ShowFileMessage(MessageKind kind, const std::string& text, const std::string& path,
+                                         const std::string& reason, MessageButtons buttons) {
+    return ShowMessage(kind, FileMessageLine(text, path, reason), buttons);
+}
+
 MessageAnswer ConsoleUi::ShowMessage(MessageKind kind, const std::string& text, MessageButtons buttons) {
     switch (kind) {
         case MessageKind::Error: PrintError(text); break;
@@ -81,6 +92,22 @@ int ConsoleUi::AskChoice(const std::string&, const std::string& text, const std:
     int a = choices.front();
     choices.erase(choices.begin());
     return a;
+}
+
+std::optional<std::vector<std::uint8_t>> OpenModelForCommand(ModelSession& session, const std::string& path,
+                                                             ConsoleUi& ui) {
+    bool checkerWanted = false;
+    CheckerCall checker = [&](const std::string&) {
+        checkerWanted = true;
+        return false;
+    };
+    bool quiet = ui.quiet;
+    ui.quiet = true;  // the program's "Click OK to Run Travik" has no place here
+    auto bytes = OpenModelFile(session, path, ui, checker);
+    ui.quiet = quiet;
+    if (!bytes && checkerWanted)
+        PrintError("the model's code ends early; run 'quorvel-cli check " + path + "' to repair it");
+    return bytes;
 }
 
 }  // namespace quorvel::cli

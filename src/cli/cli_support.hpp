@@ -2,11 +2,13 @@
 // UI port that prints messages to standard error.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/ui_port.hpp"
+#include "input/model_session.hpp"
 
 namespace quorvel::cli {
 
@@ -23,6 +25,8 @@ std::optional<std::string> TakeOption(std::vector<std::string>& args, const std:
 std::optional<std::string> UnknownOption(const std::vector<std::string>& args);
 
 void PrintError(const std::string& text);
+// "quorvel-cli: PATH: TEXT (REASON)", the reason left out when empty.
+void PrintFileError(const std::string& text, const std::string& path, const std::string& reason = {});
 
 // Once a command has taken its options: an option nobody took, a wrong
 // number of operands or a bad combination (`misuse`) is a usage error. Gives
@@ -40,8 +44,18 @@ public:
     bool quiet = false;  // information messages are not printed
     std::vector<int> choices;  // answers to AskChoice; default 0
     MessageAnswer ShowMessage(MessageKind kind, const std::string& text, MessageButtons buttons) override;
+    MessageAnswer ShowFileMessage(MessageKind kind, const std::string& text, const std::string& path,
+                                  const std::string& reason, MessageButtons buttons) override;
     int AskChoice(const std::string& caption, const std::string& text,
                   const std::vector<std::string>& buttons) override;
 };
+
+// Opens a model as the program's Open does (identification, then the code
+// scan), for every command that reads or writes a model, so that all give
+// the same verdict. A block that does not end properly is not handed to
+// the checker: the advice to run `check` is printed instead. Gives the
+// bytes the scan saw; nothing when the model does not open (reported).
+std::optional<std::vector<std::uint8_t>> OpenModelForCommand(ModelSession& session, const std::string& path,
+                                                             ConsoleUi& ui);
 
 }  // namespace quorvel::cli

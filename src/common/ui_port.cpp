@@ -12,10 +12,18 @@ MessageAnswer DefaultAnswer(MessageButtons buttons) {
 
 MessageAnswer ScriptedUi::ShowMessage(MessageKind kind, const std::string& text,
                                       MessageButtons buttons) {
-    messages.push_back({kind, text, buttons});
+    messages.push_back({kind, text, buttons, {}, {}});
     if (answers.empty()) return DefaultAnswer(buttons);
     MessageAnswer a = answers.front();
     answers.erase(answers.begin());
+    return a;
+}
+
+MessageAnswer ScriptedUi::ShowFileMessage(MessageKind kind, const std::string& text, const std::string& path,
+                                          const std::string& reason, MessageButtons buttons) {
+    MessageAnswer a = ShowMessage(kind, text, buttons);
+    messages.back().path = path;
+    messages.back().reason = reason;
     return a;
 }
 
@@ -55,6 +63,18 @@ MessageAnswer StandardErrorUi::ShowMessage(MessageKind kind, const std::string& 
     const char* lead = kind == MessageKind::Error ? "error: " : kind == MessageKind::Warning ? "warning: " : "";
     std::fprintf(stderr, "%s%s\n", lead, text.c_str());
     return DefaultAnswer(buttons);
+}
+
+MessageAnswer StandardErrorUi::ShowFileMessage(MessageKind kind, const std::string& text, const std::string& path,
+                                               const std::string& reason, MessageButtons buttons) {
+    return ShowMessage(kind, FileMessageLine(text, path, reason), buttons);
+}
+
+std::string FileMessageLine(const std::string& text, const std::string& path, const std::string& reason) {
+    // A text that names the file already is not led by it again.
+    std::string line = path.empty() || text.find(path) != std::string::npos ? text : path + ": " + text;
+    if (!reason.empty()) line += " (" + reason + ")";
+    return line;
 }
 
 int StandardErrorUi::AskChoice(const std::string&, const std::string& text, const std::vector<std::string>&) {

@@ -26,6 +26,15 @@ public:
     virtual ~UiPort() = default;
     virtual MessageAnswer ShowMessage(MessageKind kind, const std::string& text,
                                       MessageButtons buttons) = 0;
+    // A message about one file. A window shows the text alone, as it
+    // stands; a console also names the file before it and gives the
+    // system's reason, when there is one, after it.
+    virtual MessageAnswer ShowFileMessage(MessageKind kind, const std::string& text, const std::string& path,
+                                          const std::string& reason, MessageButtons buttons = MessageButtons::Ok) {
+        (void)path;
+        (void)reason;
+        return ShowMessage(kind, text, buttons);
+    }
     // Empty result: the user cancelled the dialog.
     virtual std::optional<std::string> AskOpenFile(const FileDialogRequest&) { return std::nullopt; }
     virtual std::optional<std::string> AskSaveFile(const FileDialogRequest&) { return std::nullopt; }
@@ -42,6 +51,8 @@ public:
 class StandardErrorUi : public UiPort {
 public:
     MessageAnswer ShowMessage(MessageKind kind, const std::string& text, MessageButtons buttons) override;
+    MessageAnswer ShowFileMessage(MessageKind kind, const std::string& text, const std::string& path,
+                                  const std::string& reason, MessageButtons buttons) override;
     int AskChoice(const std::string& caption, const std::string& text,
                   const std::vector<std::string>& buttons) override;
 };
@@ -50,7 +61,12 @@ struct RecordedMessage {
     MessageKind kind;
     std::string text;
     MessageButtons buttons;
+    std::string path;    // a message about a file: the file
+    std::string reason;  // and the system's reason
 };
+
+// "PATH: TEXT (REASON)": a message about a file as a console prints it.
+std::string FileMessageLine(const std::string& text, const std::string& path, const std::string& reason);
 
 // A UI that answers from queues (OK or Yes, and choice 0, when a queue is
 // empty) and keeps every message it is shown; used by the tests.
@@ -67,6 +83,8 @@ public:
 
     MessageAnswer ShowMessage(MessageKind kind, const std::string& text,
                               MessageButtons buttons) override;
+    MessageAnswer ShowFileMessage(MessageKind kind, const std::string& text, const std::string& path,
+                                  const std::string& reason, MessageButtons buttons) override;
     std::optional<std::string> AskOpenFile(const FileDialogRequest& r) override;
     std::optional<std::string> AskSaveFile(const FileDialogRequest& r) override;
     std::optional<std::string> AskFolder(const FileDialogRequest& r) override;
