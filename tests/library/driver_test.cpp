@@ -10,6 +10,7 @@
 #include "common/platform.hpp"
 #include "common/ui_port.hpp"
 #include "library/driver.hpp"
+#include "stray_files.hpp"
 
 namespace quorvel::library {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(Assemble, LargeOutputIsWrittenWholeOrNotAtAll) {
     src = Source(ModelListing(code));
     EXPECT_FALSE(AssembleSource(src, ui));
     EXPECT_FALSE(Exists(folder.File("plane.bgl")));
-    EXPECT_FALSE(Exists(folder.File("plane.bgl.part~")));
+    EXPECT_TRUE(testkit::TemporaryFilesIn(FolderOf(folder.File("plane.bgl"))).empty());
 }
 
 // A source with the name of a file the call writes is refused and kept.
