@@ -105,8 +105,7 @@ std::optional<std::vector<std::uint8_t>> OpenModelForCommand(ModelSession& sessi
     ui.quiet = true;  // the program's "Click OK to Run Travik" has no place here
     auto bytes = OpenModelFile(session, path, ui, checker);
     ui.quiet = quiet;
-    if (!bytes && checkerWanted)
-        PrintError("the model's code ends early; run 'quorvel-cli check " + path + "' to repair it");
+    if (!bytes && checkerWanted) PrintFileError(kRunCheckAdvice, path);
     return bytes;
 }
 

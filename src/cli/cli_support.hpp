@@ -50,6 +50,9 @@ public:
                   const std::vector<std::string>& buttons) override;
 };
 
+// What the command line says where the program would run the checker.
+inline constexpr const char* kRunCheckAdvice = "Invalid BGL EOF Byte. Run 'quorvel-cli check' on the model";
+
 // Opens a model as the program's Open does (identification, then the code
 // scan), for every command that reads or writes a model, so that all give
 // the same verdict. A block that does not end properly is not handed to

@@ -104,7 +104,7 @@ int RunInfo(const Args& argsIn) {
             PrintFileError(std::string(kFormatNotRecognised), path);
             return kExitProblem;
         case IdentifyVerdict::BadBlockEnd:
-            PrintFileError("Invalid BGL EOF Byte. Run 'quorvel-cli check' on the model", path);
+            PrintFileError(kRunCheckAdvice, path);
             return kExitProblem;
     }
     return kExitProblem;
