@@ -25,6 +25,8 @@
 
 #ifndef _WIN32
 
+#include <unistd.h>
+
 namespace quorvel {
 namespace {
 
@@ -268,6 +270,69 @@ TEST_F(SafeWriteCli, AsmSaysWhenItsLogCannotBeWritten) {
     EXPECT_NE(r.err.find("quorvel-cli: " + P("AsmErr.log") + ": Cannot write the error log AsmErr.log ("),
               std::string::npos)
         << r.err;
+}
+
+// As a user without the administrator's rights (the tests may run as root:
+// the commands then run as "nobody"): a model in a folder the user may not
+// write can still be repaired, since the repair writes its 4 bytes in
+// place, but not updated; a model the user may not write is neither.
+TEST_F(SafeWriteCli, AnOrdinaryUsersFoldersAndFiles) {
+    const bool root = geteuid() == 0;
+    fs::create_directories(dir / "tmp");
+    fs::permissions(dir / "tmp", fs::perms::all);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    const Bytes8 model = testkit::BuildModel(2, testkit::CodeOfLength(100));
+    testkit::ModelOptions o;
+    o.lengthField = 120;  // the code ends after 100 bytes
+    const Bytes8 wrongLength = testkit::BuildModel(2, testkit::CodeOfLength(100), o);
+    Put("new.bgl", testkit::BuildBglFile(testkit::CodeOfLength(50)));
+    auto run = [&](const std::string& args) {
+        std::string as = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+        return testkit::RunCommand("TMPDIR=" + testkit::ShellQuote((dir / "tmp").string()) + " " + as +
+                                   testkit::ShellQuote(testkit::CliPath()) + " " + args);
+    };
+    const std::string denied = std::generic_category().message(EACCES);
+    struct Case {
+        const char* name;
+        bool folderWritable, modelWritable;
+        bool repaired;
+    } cases[] = {
+        {"read-only folder", false, true, true},
+        {"read-only model", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = dir / c.name;
+        fs::create_directories(folder);
+        std::string path = (folder / "plane.mdl").string();
+        ASSERT_TRUE(testkit::WriteBytes(path, model));
+        fs::permissions(path, c.modelWritable ? fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                                                   fs::perms::others_exec)
+                                              : fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(folder, c.folderWritable ? fs::perms::all
+                                                 : fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                       fs::perms::group_exec | fs::perms::others_read |
+                                                       fs::perms::others_exec);
+        auto update = run("update " + testkit::ShellQuote(path) + " " + testkit::ShellQuote(P("new.bgl")) +
+                          " --no-backup");
+        EXPECT_EQ(update.exitCode, 2) << update.err;
+        EXPECT_NE(update.err.find(path + ": Error Writing .mdl File - the file has not been changed (" + denied + ")"),
+                  std::string::npos)
+            << update.err;
+        EXPECT_EQ(ReadWholeFile(path), model);
+        // Now a length field to repair, written by the test's own user.
+        auto modelPermissions = fs::status(path).permissions();
+        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+        ASSERT_TRUE(testkit::WriteBytes(path, wrongLength));
+        fs::permissions(path, modelPermissions);
+        auto fix = run("check --fix-length " + testkit::ShellQuote(path));
+        EXPECT_EQ(fix.exitCode, c.repaired ? 0 : 2) << fix.out << fix.err;
+        auto after = ReadWholeFile(path).value_or(Bytes8{});
+        ASSERT_EQ(after.size(), model.size());
+        EXPECT_EQ(after[4604], c.repaired ? 100 : 120);
+        fs::permissions(folder, fs::perms::all);
+    }
 }
 
 // A model that does not open is refused by every command that reads or
