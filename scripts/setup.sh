@@ -5,8 +5,12 @@ set -euo pipefail
 
 quorvel_missing_packages() {
   local want=(cmake make g++ libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xxd locales "$@")
+  quorvel_missing_of "${want[@]}"
+}
+
+quorvel_missing_of() {
   local missing=()
-  for p in "${want[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   echo "${missing[@]:-}"
@@ -34,9 +38,42 @@ quorvel_install() {
   fi
 }
 
+# The Windows cross-compilers and Wine to run what they build: 64-bit Wine,
+# and 32-bit Wine from the i386 architecture for the 32-bit library.
+quorvel_windows_packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
+  binutils-mingw-w64-i686 wine wine64 wine32:i386)
+
+quorvel_install_windows() {
+  local missing
+  missing=$(quorvel_missing_of "${quorvel_windows_packages[@]}")
+  [ -z "${missing// }" ] && return 0
+  echo "Installing: $missing"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+  fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing >/dev/null
+}
+
 quorvel_build() {
   local dir=$1
   shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j"$(nproc)"
+}
+
+# The Windows builds, cross-compiled with mingw-w64: build-win64 (Tolvane.dll,
+# quorvel-cli.exe and the test programs) and build-win32 (Tolvane.dll and
+# the C caller). Both take the prototype files of the native build NATIVE.
+quorvel_build_windows() {
+  local native=$1
+  local arch dir targets
+  for arch in x86_64 i686; do
+    if [ "$arch" = x86_64 ]; then dir=build-win64 targets=(all); else dir=build-win32 targets=(Tolvane load_tolvane bind_at_load); fi
+    cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-$arch.cmake" \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_GUI=OFF -DQUORVEL_PROTOTYPE_DIR="$PWD/$native" >/dev/null
+    cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"
+  done
 }

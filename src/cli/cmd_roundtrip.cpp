@@ -11,7 +11,9 @@
 #include "common/platform.hpp"
 #include "shell/round_trip.hpp"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -39,7 +41,7 @@ constexpr const char* kHelp =
     "models found\n";
 
 bool IsModelFile(const fs::path& p) {
-    std::string ext = p.extension().string();
+    std::string ext = PathText(p.extension());
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     return ext == ".mdl";
 }
@@ -48,14 +50,14 @@ std::vector<std::string> CollectModels(const std::vector<std::string>& paths, bo
     std::vector<std::string> models;
     for (const auto& p : paths) {
         std::error_code ec;
-        if (fs::is_directory(p, ec)) {
+        if (fs::is_directory(NativePath(p), ec)) {
             std::vector<std::string> found;
-            for (auto it = fs::recursive_directory_iterator(p, fs::directory_options::skip_permission_denied, ec);
+            for (auto it = fs::recursive_directory_iterator(NativePath(p), fs::directory_options::skip_permission_denied, ec);
                  !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-                if (it->is_regular_file(ec) && IsModelFile(it->path())) found.push_back(it->path().string());
+                if (it->is_regular_file(ec) && IsModelFile(it->path())) found.push_back(PathText(it->path()));
             std::sort(found.begin(), found.end());
             models.insert(models.end(), found.begin(), found.end());
-        } else if (fs::is_regular_file(p, ec)) {
+        } else if (fs::is_regular_file(NativePath(p), ec)) {
             models.push_back(p);
         } else {
             PrintError("no such file or folder: " + p);
@@ -67,7 +69,7 @@ std::vector<std::string> CollectModels(const std::vector<std::string>& paths, bo
 
 std::string ScratchFolder(std::size_t index) {
 #ifdef _WIN32
-    long pid = 0;
+    long pid = static_cast<long>(_getpid());
 #else
     long pid = static_cast<long>(getpid());
 #endif
@@ -119,8 +121,8 @@ int RunRoundtrip(const Args& argsIn) {
     for (std::size_t i = 0; i < models.size(); ++i) {
         std::string scratch = ScratchFolder(i);
         std::error_code ec;
-        fs::remove_all(scratch, ec);
-        fs::create_directories(scratch, ec);
+        fs::remove_all(NativePath(scratch), ec);
+        fs::create_directories(NativePath(scratch), ec);
         RoundTripResult r = RunRoundTrip(models[i], mode, scratch);
         std::string line = models[i] + ": " + DescribeRoundTrip(r);
         bool same = r.outcome == RoundTripResult::Outcome::Identical;
@@ -130,7 +132,7 @@ int RunRoundtrip(const Args& argsIn) {
         if (same) ++identical;
         else if (r.outcome == RoundTripResult::Outcome::Different) ++different;
         else ++failed;
-        if (same && !keep) fs::remove_all(scratch, ec);
+        if (same && !keep) fs::remove_all(NativePath(scratch), ec);
     }
     std::printf("%d identical, %d different, %d failed\n", identical, different, failed);
     return (different == 0 && failed == 0) ? kExitOk : kExitProblem;

@@ -270,8 +270,8 @@ FileBlocks::~FileBlocks() {
 
 bool FileBlocks::Open(const std::string& path, std::size_t blockSize) {
     std::error_code ec;
-    if (file_ || !fs::is_regular_file(path, ec)) return false;
-    auto size = fs::file_size(path, ec);
+    if (file_ || !fs::is_regular_file(NativePath(path), ec)) return false;
+    auto size = fs::file_size(NativePath(path), ec);
     if (ec) return false;
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return false;
@@ -304,7 +304,7 @@ bool FileBlocks::ReadMore(std::size_t consumed) {
 
 bool FileExists(const std::string& path) {
     std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    return fs::is_regular_file(NativePath(path), ec);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -314,19 +314,19 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 bool DirectoryExists(const std::string& path) {
     std::error_code ec;
-    return fs::is_directory(path, ec);
+    return fs::is_directory(NativePath(path), ec);
 }
 
 bool CreateDirectoryIfMissing(const std::string& path) {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) return true;
-    fs::create_directories(path, ec);
-    return fs::is_directory(path, ec);
+    if (fs::is_directory(NativePath(path), ec)) return true;
+    fs::create_directories(NativePath(path), ec);
+    return fs::is_directory(NativePath(path), ec);
 }
 
 bool RemoveFile(const std::string& path) {
     std::error_code ec;
-    return fs::remove(path, ec);
+    return fs::remove(NativePath(path), ec);
 }
 
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
@@ -346,8 +346,9 @@ std::string FindFileIgnoringCase(const std::string& path) {
     const std::string wanted = lower(name);
     std::string best;
     std::error_code ec;
-    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string candidate = it->path().filename().string();
+    for (fs::directory_iterator it(NativePath(folder.empty() ? "." : folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string candidate = PathText(it->path().filename());
         if (lower(candidate) != wanted || !it->is_regular_file(ec)) continue;
         if (best.empty() || candidate < best) best = candidate;
     }

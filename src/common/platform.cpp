@@ -34,23 +34,86 @@ bool IsPathSeparator(char c) {
 #endif
 }
 
+#ifdef _WIN32
+namespace {
+
+std::wstring WideFromAnsi(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
+// The text of a wide string in the ANSI code page; *lossy tells whether a
+// character had no spelling there.
+std::string AnsiFromWide(const std::wstring& wide, bool* lossy) {
+    *lossy = false;
+    if (wide.empty()) return std::string();
+    // A UTF-8 code page spells everything, and refuses the lossy-check flags.
+    bool utf8 = GetACP() == CP_UTF8;
+    DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* check = utf8 ? nullptr : &usedDefault;
+    int size = static_cast<int>(wide.size());
+    int n = WideCharToMultiByte(CP_ACP, flags, wide.data(), size, nullptr, 0, nullptr, check);
+    std::string text(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_ACP, flags, wide.data(), size, text.data(), n, nullptr, check);
+    *lossy = n <= 0 || usedDefault;
+    return text;
+}
+
+}  // namespace
+
+std::filesystem::path NativePath(const std::string& path) { return std::filesystem::path(WideFromAnsi(path)); }
+
+std::string PathText(const std::filesystem::path& path) {
+    const std::wstring& wide = path.native();
+    bool lossy = false;
+    std::string text = AnsiFromWide(wide, &lossy);
+    if (!lossy) return text;
+    DWORD n = GetShortPathNameW(wide.c_str(), nullptr, 0);
+    if (n == 0) return text;
+    std::wstring shortPath(n, L'\0');
+    n = GetShortPathNameW(wide.c_str(), shortPath.data(), n);
+    if (n == 0 || n >= shortPath.size()) return text;
+    shortPath.resize(n);
+    std::string shortText = AnsiFromWide(shortPath, &lossy);
+    return lossy ? text : shortText;
+}
+#else
+std::filesystem::path NativePath(const std::string& path) { return std::filesystem::path(path); }
+
+std::string PathText(const std::filesystem::path& path) { return path.string(); }
+#endif
+
 static std::string WithSeparator(std::string s) {
     if (s.empty() || !IsPathSeparator(s.back())) s += PathSeparator();
     return s;
 }
 
 std::string TemporaryFolder() {
+#ifdef _WIN32
+    wchar_t buf[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, buf);
+    if (n == 0 || n > MAX_PATH) return "C:\\Temp\\";
+    return WithSeparator(PathText(fs::path(std::wstring(buf, n))));
+#else
     std::error_code ec;
     auto p = fs::temp_directory_path(ec);
     if (ec) return WithSeparator(std::string(1, PathSeparator()) + "tmp");
     return WithSeparator(p.string());
+#endif
 }
 
 std::string ProgramFolder() {
 #ifdef _WIN32
-    char buf[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
-    return WithSeparator(FolderOf(std::string(buf, n)));
+    std::wstring buf(MAX_PATH, L'\0');
+    DWORD n = 0;
+    while ((n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()))) == buf.size())
+        buf.resize(buf.size() * 2);
+    buf.resize(n);
+    return WithSeparator(PathText(fs::path(buf).parent_path()));
 #else
     std::error_code ec;
     auto p = fs::read_symlink("/proc/self/exe", ec);

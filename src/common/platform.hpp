@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,15 @@ namespace quorvel {
 
 // The path separator: '\\' on Windows, '/' elsewhere.
 char PathSeparator();
+
+// Paths are 8-bit texts throughout, as the library's callers pass them: on
+// Windows in the system's ANSI code page, elsewhere the file system's own
+// bytes. NativePath turns such a text into a std::filesystem::path (on
+// Windows through the ANSI code page, which the standard library alone does
+// not use), PathText turns a path back into text; on Windows a name the code
+// page cannot spell is given in its short 8.3 form where the volume has one.
+std::filesystem::path NativePath(const std::string& path);
+std::string PathText(const std::filesystem::path& path);
 
 // The system's temporary folder, ending in the separator (the checker's log
 // and other scratch files go here).

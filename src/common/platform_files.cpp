@@ -31,23 +31,9 @@ void SetReason(std::string* reason, std::string text) {
 
 namespace {
 
-// Paths are 8-bit texts in the system's code page, as the C library takes
-// them; the wide calls take them converted.
-std::wstring Wide(const std::string& s) {
-    if (s.empty()) return std::wstring();
-    int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
-
-std::string Narrow(const std::wstring& w) {
-    if (w.empty()) return std::string();
-    int n = WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
+// Paths are 8-bit texts in the system's code page; the wide calls take them
+// converted (NativePath).
+std::wstring Wide(const std::string& s) { return NativePath(s).native(); }
 
 std::string ErrorText(DWORD code) {
     char* text = nullptr;
@@ -114,7 +100,7 @@ std::string ResolveLinks(const std::string& path) {
     buf.resize(n);
     if (buf.rfind(L"\\\\?\\UNC\\", 0) == 0) buf = L"\\\\" + buf.substr(8);
     else if (buf.rfind(L"\\\\?\\", 0) == 0) buf = buf.substr(4);
-    return Narrow(buf);
+    return PathText(std::filesystem::path(buf));
 }
 
 bool IsFolder(const std::string& path) {

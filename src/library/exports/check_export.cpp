@@ -9,7 +9,7 @@
 
 extern "C" {
 
-TOLVANE_API std::int16_t FnCheckMdl(const char* path) {
+TOLVANE_API std::int16_t TOLVANE_CALL FnCheckMdl(const char* path) {
     if (path == nullptr) return 0;
     try {
         quorvel::StandardErrorUi ui;

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds what ships and packs it into dist/:
+#   quorvel-VERSION-windows.zip: quorvel-cli.exe and the 64-bit Tolvane.dll
+#     side by side, the 32-bit Tolvane.dll in x86/, the prototype models,
+#     the help files when there are any, and include/tolvane_api.h;
+#   quorvel-VERSION-linux-x86_64.tar.gz: the install tree of the native
+#     build (quorvel-cli, Tolvane.so, the same data files and header).
+# Debug information is stripped from the packed copies. A file missing from
+# either package fails the script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+quorvel_install
+quorvel_install_windows
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target quorvel-cli Tolvane prototypes
+quorvel_build_windows build
+
+version=$(sed -n 's/^project(Quorvel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+stage="$PWD/dist/stage"
+rm -rf "$stage"
+mkdir -p "$stage"
+
+expect() {  # FOLDER FILE...
+  local folder=$1 f
+  shift
+  for f in "$@"; do
+    [ -f "$folder/$f" ] || { echo "package.sh: $f is missing from $(basename "$folder")" >&2; exit 1; }
+  done
+}
+prototypes=(mdl610a.mod mdl612a.mod mdl712a.mod mdl713a.mod)
+
+windows="quorvel-$version-windows"
+cmake --install build-win64 --prefix "$stage/$windows" --strip >/dev/null
+cmake --install build-win32 --prefix "$stage/$windows/x86" --component library --strip >/dev/null
+rm -rf "$stage/$windows/x86/include"
+expect "$stage/$windows" quorvel-cli.exe Tolvane.dll x86/Tolvane.dll include/tolvane_api.h "${prototypes[@]}"
+cp README.md "$stage/$windows/"
+rm -f "dist/$windows.zip"
+(cd "$stage" && cmake -E tar cf "../$windows.zip" --format=zip "$windows")
+
+linux="quorvel-$version-linux-$(uname -m)"
+cmake --install build --prefix "$stage/$linux" --strip >/dev/null
+expect "$stage/$linux" quorvel-cli Tolvane.so include/tolvane_api.h "${prototypes[@]}"
+cp README.md "$stage/$linux/"
+tar -C "$stage" -czf "dist/$linux.tar.gz" "$linux"
+
+rm -rf "$stage"
+ls -l "dist/$windows.zip" "dist/$linux.tar.gz"

@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# The Windows builds under Wine, in a fresh Wine prefix of their own:
+#   - Tolvane.dll (32- and 64-bit) exports FnWriteBgl1 and FnCheckMdl by
+#     their plain names, and the DLL and the programs need no DLL beyond
+#     Windows' own;
+#   - the platform layer's own tests (windows_platform_tests.exe);
+#   - plain C programs bind both exports of each DLL by name, when they are
+#     loaded (through the import library) and at run time (GetProcAddress),
+#     and call them, in a folder named beyond ASCII too; the 32-bit DLL also
+#     assembles every sample's listing, and its code must be the native
+#     build's;
+#   - quorvel-cli.exe runs the main job's cycle (info, disasm, asm, update,
+#     new, check) on every bundled sample with Windows paths in a folder
+#     named beyond ASCII, and every file it makes and every message must be
+#     the native build's, byte for byte (messages with CR LF line ends and
+#     the work folder's name put aside);
+#   - `quorvel-cli.exe info` on each sample prints what the native build
+#     prints, and the round trip passes in the three listing modes.
+# usage: wine_tests.sh [NATIVE_BUILD] [WIN64_BUILD] [WIN32_BUILD]
+# When Wine cannot run at all the tests are skipped, except under CI=true,
+# where that fails.
+set -uo pipefail
+native=${1:-build}
+win64=${2:-build-win64}
+win32=${3:-build-win32}
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel_wine_XXXXXX")
+export WINEPREFIX="$scratch/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
+cleanup() {
+  wineserver -k >/dev/null 2>&1
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+passed=0
+failed=0
+
+step() {  # step DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  local out
+  if out=$("$@" 2>&1); then
+    printf '  ok    %s\n' "$what"
+    passed=$((passed + 1))
+    return 0
+  fi
+  printf '  FAIL  %s\n' "$what"
+  printf '%s\n' "$out" | sed 's/^/        /' | tail -n 12
+  failed=$((failed + 1))
+  return 1
+}
+
+# The Windows spelling of an absolute POSIX path, on Wine's drive Z:.
+winpath() {
+  local p=${1//\//\\}
+  printf 'Z:%s' "$p"
+}
+
+if ! wine wineboot -i >"$scratch/wineboot.log" 2>&1 || ! wine "$win64/quorvel-cli.exe" --help >/dev/null 2>&1; then
+  tail -n 5 "$scratch/wineboot.log"
+  if [ "${CI:-}" = true ]; then
+    echo "Wine cannot run the Windows build here"
+    echo "0 passed, 1 failed"
+    exit 1
+  fi
+  echo "SKIPPED: Wine cannot run the Windows build here"
+  exit 0
+fi
+
+echo "exports and runtime"
+exports_by_plain_name() {  # OBJDUMP DLL
+  local table
+  table=$("$1" -p "$2") || return 1
+  grep -qE '\] FnWriteBgl1$' <<<"$table" && grep -qE '\] FnCheckMdl$' <<<"$table" &&
+    ! grep -E '\] Fn' <<<"$table" | grep -q '@'
+}
+only_system_dlls() {  # OBJDUMP FILE...
+  local tool=$1
+  shift
+  local f names
+  for f in "$@"; do
+    names=$("$tool" -p "$f" | sed -n 's/^\s*DLL Name: //p') || return 1
+    if grep -viE '^(kernel32|msvcrt|shell32|advapi32|user32|ole32|tolvane)\.dll$' <<<"$names"; then
+      echo "$f needs the DLLs above"
+      return 1
+    fi
+  done
+}
+step "64-bit Tolvane.dll exports FnWriteBgl1 and FnCheckMdl" exports_by_plain_name x86_64-w64-mingw32-objdump "$win64/Tolvane.dll"
+step "32-bit Tolvane.dll exports FnWriteBgl1 and FnCheckMdl" exports_by_plain_name i686-w64-mingw32-objdump "$win32/Tolvane.dll"
+step "64-bit programs need only Windows' DLLs" only_system_dlls x86_64-w64-mingw32-objdump "$win64"/*.dll "$win64"/*.exe
+step "32-bit programs need only Windows' DLLs" only_system_dlls i686-w64-mingw32-objdump "$win32"/*.dll "$win32"/*.exe
+
+echo "platform layer"
+step "windows_platform_tests.exe" wine "$win64/windows_platform_tests.exe"
+
+# The native build's cycle on one sample, then the same under Wine; every
+# file of the cycle and every message is compared.
+nat="$scratch/native"
+win="$scratch/windows/Modèle €"  # a name beyond ASCII, in the Western code page
+mkdir -p "$nat" "$win"
+wwin=$(winpath "$win")
+name="" n="" w=""
+
+# The program gets the folder's name in the ANSI code page (Western here).
+wwin_ansi=$(printf '%s' "$wwin" | iconv -f UTF-8 -t CP1252)
+
+# Messages and logs with the work folder's name put aside: a native path
+# below it reads WORK\a\b, and so does a Windows one (CR LF line ends and
+# the doubled backslashes of JSON undone).
+native_text() {  # FILE
+  NAT=$nat perl -pe 's/\r$//; s{\Q$ENV{NAT}\E([^\s"]*)}{my $p = $1; $p =~ tr#/#\\#; "WORK$p"}ge' "$1"
+}
+windows_text() {  # FILE
+  WIN=$wwin_ansi perl -pe 's/\r$//; s/\\\\/\\/g; s/\Q$ENV{WIN}\E/WORK/g' "$1"
+}
+# One command on both sides, @ standing for the sample's path without its
+# extension: the exit status and the messages must match.
+both() {
+  local to="$scratch/out/$name"
+  "$native/quorvel-cli" "${@//@/$n}" >"$to.native" 2>&1
+  echo "exit $?" >>"$to.native"
+  wine "$win64/quorvel-cli.exe" "${@//@/$w}" >"$to.windows" 2>&1
+  echo "exit $?" >>"$to.windows"
+  diff <(native_text "$to.native") <(windows_text "$to.windows")
+}
+# Every file of the sample's folder, byte for byte; the two that name files
+# by their full paths (AsmErr.log and the master listing) with the folder
+# put aside.
+same_folder() {
+  local a b ok=0
+  diff <(cd "$nat/$name" && ls) <(cd "$win/$name" && ls) || return 1
+  for a in "$nat/$name"/*; do
+    b="$win/$name/$(basename "$a")"
+    case $a in
+      *.scz | */AsmErr.log) diff <(native_text "$a") <(windows_text "$b") || ok=1 ;;
+      *) cmp "$a" "$b" || ok=1 ;;
+    esac
+  done
+  return $ok
+}
+cycle() {  # SAMPLE
+  local sample=$1
+  name=$(basename "$sample" .mdl)
+  mkdir -p "$nat/$name" "$win/$name"
+  cp "$sample" "$nat/$name/$name.mdl"
+  cp "$sample" "$win/$name/$name.mdl"
+  n="$nat/$name/$name" w="$wwin\\$name\\$name"
+  step "$name: info" both info @.mdl
+  step "$name: info --json" both info @.mdl --json
+  step "$name: disasm" both disasm @.mdl -o @.scx
+  step "$name: disasm --master" both disasm @.mdl -o @_master.scz --master
+  step "$name: asm" both asm @.scx
+  step "$name: update in place" both update @.mdl @.bgl --no-backup
+  step "$name: check" both check @.mdl
+  local layout size
+  size=$(stat -c %s "$nat/$name/$name.bgl")
+  for layout in 2 3 6 7; do
+    if [ "$layout" = 2 ] && [ "$size" -gt $((65524 + 6)) ]; then continue; fi
+    step "$name: new layout $layout model" both new @.bgl "@_new$layout.mdl" --layout "$layout" --from @.mdl
+  done
+  step "$name: every file written is the native build's" same_folder
+}
+
+mkdir -p "$scratch/out"
+echo "quorvel-cli.exe: the main job's cycle against the native build"
+for sample in "$native"/samples/*.mdl; do
+  cycle "$sample"
+done
+
+info_as_native() {  # SAMPLE
+  diff <("$native/quorvel-cli" info "$1" 2>&1) <(wine "$win64/quorvel-cli.exe" info "$1" 2>&1 | tr -d '\r')
+}
+for sample in "$native"/samples/*.mdl; do
+  step "info $sample prints what the native build prints" info_as_native "$sample"
+done
+for mode in standard master macro; do
+  step "roundtrip --mode $mode" wine "$win64/quorvel-cli.exe" roundtrip "$(winpath "$PWD/$native/samples")" --mode "$mode"
+done
+
+echo "Tolvane.dll called from C"
+cabi() {  # BITS BUILD
+  local dir="$scratch/cabi$1"
+  mkdir -p "$dir/sources"
+  local args=() s name
+  # Under 32 bits, every sample's listing from the native cycle is
+  # assembled again; the code must be the native build's.
+  if [ "$1" = 32 ]; then
+    for s in "$nat"/*/; do
+      name=$(basename "$s")
+      cp "$nat/$name/$name.scx" "$dir/sources/$name.scx"
+      args+=(--assemble "$(winpath "$dir/sources/$name.scx")")
+    done
+  fi
+  local sample
+  sample=$(ls "$native"/samples/*.mdl | head -n 1)
+  wine "$2/load_tolvane.exe" "$(winpath "$PWD/$2/Tolvane.dll")" "$(winpath "$dir")" \
+    --check "$(winpath "$PWD/$sample")" "${args[@]}" || return 1
+  for s in "${args[@]}"; do
+    [ "$s" = --assemble ] && continue
+    name=$(basename "${s//\\//}" .scx)
+    cmp "$nat/$name/$name.bgl" "$dir/sources/$name.bgl" || return 1
+  done
+}
+bound_at_load() {  # BITS BUILD
+  mkdir -p "$scratch/load$1"
+  wine "$2/bind_at_load.exe" "$(winpath "$scratch/load$1")"
+}
+step "64-bit Tolvane.dll bound when the program loads" bound_at_load 64 "$win64"
+step "32-bit Tolvane.dll bound when the program loads" bound_at_load 32 "$win32"
+step "64-bit Tolvane.dll: both exports by name" cabi 64 "$win64"
+step "32-bit Tolvane.dll: both exports by name, every listing assembled as natively" cabi 32 "$win32"
+
+echo "Wine: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
