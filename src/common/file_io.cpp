@@ -62,9 +62,16 @@ bool LockExisting(const std::string& path, NativeFile& file, std::string* reason
     *missing = false;
     auto deadline = std::chrono::steady_clock::now() + kLockWait;
     int pause = 2;
-    for (;;) {
-        auto named = IdentityOf(path);
-        if (!named) {
+    for (bool first = true;; first = false) {
+        if (!first) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                SetReason(reason, BusyText());
+                return false;
+            }
+            SleepMilliseconds(pause);
+            pause = std::min(pause * 2, 50);
+        }
+        if (!IdentityOf(path)) {
             *missing = true;
             return false;
         }
@@ -76,16 +83,9 @@ bool LockExisting(const std::string& path, NativeFile& file, std::string* reason
         }
         if (file.TryLock()) {
             if (file.Identity() == IdentityOf(path)) return true;
-            file.Close();  // replaced while this writer waited
-            continue;
+            // Replaced while this writer waited: the new file is locked next.
         }
         file.Close();
-        if (std::chrono::steady_clock::now() >= deadline) {
-            SetReason(reason, BusyText());
-            return false;
-        }
-        SleepMilliseconds(pause);
-        pause = std::min(pause * 2, 50);
     }
 }
 

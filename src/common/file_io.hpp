@@ -83,8 +83,6 @@ public:
 
     // The file replaced: path with its links followed (after Open).
     const std::string& TargetPath() const { return target_; }
-    // Whether a file stood at the target when Open locked it.
-    bool TargetExisted() const { return lock_.IsOpen() || targetExisted_; }
     // The system's words for the last failure.
     const std::string& FailureReason() const { return reason_; }
 

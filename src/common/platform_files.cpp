@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cwchar>
 #include <system_error>
 #include <utility>
 
@@ -48,15 +49,6 @@ std::string ErrorText(DWORD code) {
 HANDLE AsHandle(void* h) { return static_cast<HANDLE>(h); }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-// The lock is one byte far beyond any data: Windows locks are mandatory
-// for the bytes they cover, and this one must only keep writers in turn.
-OVERLAPPED LockRange() {
-    OVERLAPPED ov{};
-    ov.Offset = 0xFFFFFFFFu;
-    ov.OffsetHigh = 0x7FFFFFFFu;
-    return ov;
-}
 
 OVERLAPPED At(std::uint64_t offset) {
     OVERLAPPED ov{};
@@ -109,12 +101,15 @@ bool IsFolder(const std::string& path) {
 }
 
 NativeFile::NativeFile(NativeFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)), appendAt_(other.appendAt_) {}
+    : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)),
+      lock_(std::exchange(other.lock_, nullptr)),
+      appendAt_(other.appendAt_) {}
 
 NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
     if (this != &other) {
         Close();
         handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
+        lock_ = std::exchange(other.lock_, nullptr);
         appendAt_ = other.appendAt_;
     }
     return *this;
@@ -181,9 +176,29 @@ std::optional<FileIdentity> NativeFile::Identity() const {
 }
 
 bool NativeFile::TryLock() {
-    OVERLAPPED ov = LockRange();
-    return IsOpen() &&
-           LockFileEx(AsHandle(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov) != 0;
+    auto id = Identity();
+    if (!id || lock_) return false;
+    // One name per file on its volume, for every process of the session. A
+    // mutex left by a killed process is abandoned, and taken as free.
+    wchar_t name[64];
+    swprintf(name, 64, L"Local\\quorvel-writer-%llx-%llx", static_cast<unsigned long long>(id->volume),
+             static_cast<unsigned long long>(id->index));
+    HANDLE m = CreateMutexW(nullptr, FALSE, name);
+    if (!m) return false;
+    DWORD r = WaitForSingleObject(m, 0);
+    if (r != WAIT_OBJECT_0 && r != WAIT_ABANDONED) {
+        CloseHandle(m);
+        return false;
+    }
+    lock_ = m;
+    return true;
+}
+
+void NativeFile::ReleaseLock() {
+    if (!lock_) return;
+    ReleaseMutex(static_cast<HANDLE>(lock_));
+    CloseHandle(static_cast<HANDLE>(lock_));
+    lock_ = nullptr;
 }
 
 std::optional<std::size_t> NativeFile::ReadAt(std::uint64_t offset, void* out, std::size_t n) {
@@ -235,29 +250,35 @@ void NativeFile::TakeAccessFrom(const NativeFile&) {
 }
 
 bool NativeFile::Close(std::string* reason) {
-    if (!IsOpen()) return true;
-    bool ok = CloseHandle(AsHandle(handle_)) != 0;
-    if (!ok) SetReason(reason, LastSystemErrorText());
-    handle_ = INVALID_HANDLE_VALUE;
+    bool ok = true;
+    if (IsOpen()) {
+        ok = CloseHandle(AsHandle(handle_)) != 0;
+        if (!ok) SetReason(reason, LastSystemErrorText());
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+    ReleaseLock();
     return ok;
 }
 
 bool RenameOver(const std::string& from, const std::string& to, NativeFile& heldLock, std::string* reason) {
     constexpr DWORD kFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    constexpr int kTries = 100;  // a reader elsewhere holds the file open for a moment
     std::wstring wfrom = Wide(from), wto = Wide(to);
-    bool ok = MoveFileExW(wfrom.c_str(), wto.c_str(), kFlags) != 0;
-    if (!ok && heldLock.IsOpen()) {
-        // Some versions refuse to replace a file that is still open, even
-        // shared for deletion: the lock goes just before the rename.
-        DWORD e = GetLastError();
-        if (e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION) {
-            heldLock.Close();
-            ok = MoveFileExW(wfrom.c_str(), wto.c_str(), kFlags) != 0;
-        } else {
-            SetLastError(e);
-        }
+    // A file open anywhere, this writer's own handle included, cannot be
+    // renamed over: the handle goes, the lock stays until the rename is done.
+    if (heldLock.IsOpen()) {
+        CloseHandle(AsHandle(heldLock.handle_));
+        heldLock.handle_ = INVALID_HANDLE_VALUE;
     }
-    if (!ok) SetReason(reason, LastSystemErrorText());
+    bool ok = false;
+    DWORD error = 0;
+    for (int i = 0; i < kTries && !ok; ++i) {
+        ok = MoveFileExW(wfrom.c_str(), wto.c_str(), kFlags) != 0;
+        error = ok ? 0 : GetLastError();
+        if (!ok && error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
+        if (!ok) Sleep(10);
+    }
+    if (!ok) SetReason(reason, ErrorText(error));
     heldLock.Close();
     return ok;
 }

@@ -65,9 +65,11 @@ public:
     std::optional<std::uint64_t> Size() const;
     std::optional<FileIdentity> Identity() const;
 
-    // An exclusive advisory lock, without waiting; released when the file
-    // is closed. It covers no data, so reads and writes of the file through
-    // other handles go on as usual.
+    // An exclusive advisory lock on the file, without waiting; released when
+    // the file is closed. It covers no data, so reads and writes of the file
+    // through other handles go on as usual. (On Windows a named mutex of the
+    // file's identity: a file open anywhere cannot be renamed over there, so
+    // the lock must outlive the handle until the rename.)
     bool TryLock();
 
     // Reads up to n bytes at offset; the count read, or nothing on error.
@@ -85,8 +87,11 @@ public:
     bool Close(std::string* reason = nullptr);
 
 private:
+    friend bool RenameOver(const std::string&, const std::string&, NativeFile&, std::string*);
 #ifdef _WIN32
+    void ReleaseLock();
     void* handle_ = reinterpret_cast<void*>(static_cast<std::intptr_t>(-1));
+    void* lock_ = nullptr;  // the mutex held
 #else
     int fd_ = -1;
 #endif
