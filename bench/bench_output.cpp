@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/ui_port.hpp"
+#include "scripted_ui.hpp"
 #include "model_builder.hpp"
 #include "output/model_location.hpp"
 #include "output/new_model.hpp"

@@ -2,7 +2,7 @@
 // code walk over the bytes in memory.
 #include <benchmark/benchmark.h>
 
-#include "common/ui_port.hpp"
+#include "scripted_ui.hpp"
 #include "input/code_scan.hpp"
 #include "input/identify.hpp"
 #include "large_model.hpp"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/ui_port.hpp"
+#include "scripted_ui.hpp"
 #include "large_model.hpp"
 #include "library/travik.hpp"
 #include "model_builder.hpp"

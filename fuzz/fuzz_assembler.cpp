@@ -30,14 +30,6 @@ const fs::path& ScratchFolder() {
     return folder;
 }
 
-class SilentUi : public quorvel::UiPort {
-public:
-    quorvel::MessageAnswer ShowMessage(quorvel::MessageKind, const std::string&, quorvel::MessageButtons) override {
-        return quorvel::MessageAnswer::Ok;
-    }
-    int AskChoice(const std::string&, const std::string&, const std::vector<std::string>&) override { return 0; }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path source = folder / "src.scx";
     std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-    SilentUi ui;
+    quorvel::CollectingUi ui;
     quorvel::library::AssembleSource(source.string(), ui);
 
     static const std::set<std::string> allowed{"src.scx", "m.scm", "AsmErr.log", "src.ppf", "src.bgl"};

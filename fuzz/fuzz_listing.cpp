@@ -12,22 +12,10 @@
 #include "listing/listing_request.hpp"
 #include "listing/source_listing.hpp"
 
-namespace {
-
-class SilentUi : public quorvel::UiPort {
-public:
-    quorvel::MessageAnswer ShowMessage(quorvel::MessageKind, const std::string&, quorvel::MessageButtons b) override {
-        return b == quorvel::MessageButtons::Ok ? quorvel::MessageAnswer::Ok : quorvel::MessageAnswer::Yes;
-    }
-    int AskChoice(const std::string&, const std::string&, const std::vector<std::string>&) override { return 0; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
     Bytes file(data, size);
-    SilentUi ui;
+    quorvel::CollectingUi ui;
     auto noChecker = [](const std::string&) { return false; };
     ModelSession s;
     if (!IdentifyModelBytes(s, "fuzz.mdl", file, ui, noChecker)) return 0;

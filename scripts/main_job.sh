@@ -3,7 +3,9 @@
 # sample, on a copy in a scratch folder, the whole cycle:
 #   list it, assemble the listing, update the copy in place, open the
 #   updated copy and check that its code is the original's, then build a
-#   new model from the same code in every layout it fits and open it.
+#   new model from the same code in every layout it fits and open it;
+#   then draw it as SVG (and PNG, through rsvg-convert) and export it as OBJ
+#   into BUILD/drawings.
 # Ends with the round trip of every sample in the three listing modes.
 # One line per step, then a summary.
 set -uo pipefail
@@ -46,9 +48,22 @@ same_code() {  # same_code MODEL_A MODEL_B
   cmp -s <(code_block "$1") <(code_block "$2")
 }
 
+faces_of() {  # faces_of OBJ
+  grep -c '^f ' "$1"
+}
+
+# The gear-up export draws fewer faces than the standing one.
+gear_changes_the_drawing() {  # gear_changes_the_drawing MODEL STANDING_OBJ SCRATCH_OBJ
+  "$cli" export "$1" -o "$3" --var '#wheels=0' >/dev/null 2>&1 &&
+    [ "$(faces_of "$3")" -lt "$(faces_of "$2")" ]
+}
+
 layout_of() {
   json_field mdlFormat "$("$cli" info "$1" --json 2>/dev/null)"
 }
+
+drawings="$build/drawings"
+mkdir -p "$drawings"
 
 for sample in "$build"/samples/*.mdl; do
   name=$(basename "$sample" .mdl)
@@ -69,6 +84,10 @@ for sample in "$build"/samples/*.mdl; do
     step "new layout $layout model" "$cli" new "$work/$name.bgl" "$out" --layout "$layout" --from "$sample" &&
       step "new layout $layout model opens with the code" same_code "$sample" "$out"
   done
+  step "view to drawings/$name.svg" "$cli" view "$sample" -o "$drawings/$name.svg" &&
+    step "render drawings/$name.png" rsvg-convert -o "$drawings/$name.png" "$drawings/$name.svg"
+  step "export to drawings/$name.obj" "$cli" export "$sample" -o "$drawings/$name.obj" &&
+    step "export with the gear up draws less" gear_changes_the_drawing "$sample" "$drawings/$name.obj" "$work/gear_up.obj"
 done
 
 echo "round trip"

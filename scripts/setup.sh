@@ -4,7 +4,7 @@
 set -euo pipefail
 
 quorvel_missing_packages() {
-  local want=(cmake make g++ libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xxd locales "$@")
+  local want=(cmake make g++ libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xxd locales librsvg2-bin "$@")
   quorvel_missing_of "${want[@]}"
 }
 

@@ -10,7 +10,7 @@
 #     assembles every sample's listing, and its code must be the native
 #     build's;
 #   - quorvel-cli.exe runs the main job's cycle (info, disasm, asm, update,
-#     new, check) on every bundled sample with Windows paths in a folder
+#     new, check, export) on every bundled sample with Windows paths in a folder
 #     named beyond ASCII, and every file it makes and every message must be
 #     the native build's, byte for byte (messages with CR LF line ends and
 #     the work folder's name put aside);
@@ -160,6 +160,7 @@ cycle() {  # SAMPLE
     if [ "$layout" = 2 ] && [ "$size" -gt $((65524 + 6)) ]; then continue; fi
     step "$name: new layout $layout model" both new @.bgl "@_new$layout.mdl" --layout "$layout" --from @.mdl
   done
+  step "$name: export" both export @.mdl -o @.obj
   step "$name: every file written is the native build's" same_folder
 }
 
@@ -207,6 +208,38 @@ two_updates_at_once() {
   done
 }
 step "two updates of one model at once" two_updates_at_once
+
+echo "quorvel-cli.exe: the settings and the simulators in the registry"
+shellprog="$scratch/shell prog"
+mkdir -p "$shellprog"
+cp "$win64/quorvel-cli.exe" "$shellprog/"
+# Quorvel.ini beside the program, byte for byte; the editor in the 32-bit
+# view of HKEY_LOCAL_MACHINE.
+config_in_registry() {
+  wine "$shellprog/quorvel-cli.exe" config --editor 'C:\windows\notepad.exe' --assembler-dir 'C:\SCASM' \
+    --source-dir 'D:\Src' >/dev/null || return 1
+  cmp <(printf '[Assembler]\r\nC:\\SCASM\\\r\n[SourcePath]\r\nD:\\Src\\\r\n') "$shellprog/Quorvel.ini" || return 1
+  wine reg query 'HKLM\Software\Wow6432Node\KOVA Systems\Quorvel' /v 'Editor Path/Name' | tr -d '\r' |
+    grep -qF 'C:\windows\notepad.exe' || return 1
+  wine "$shellprog/quorvel-cli.exe" config --json | tr -d '\r' | grep -qF '"editorPath": "C:\\windows\\notepad.exe"'
+}
+# A simulator of the 32-bit view, found by the Windows build in the registry
+# and by the native build in the prefix's system.reg.
+simulators_json() {  # FOLDER (as JSON spells it, ending in the separator) SEPARATOR
+  printf '{"simulators": [{"caption": "Flight Simulator 2002", "shortName": "FltSim 2002", "exeName": "FS2002.exe", "folder": "%s", "aircraftFolder": "%sAircraft%s"}], "selected": 0, "groupShown": true, "launchCaption": "Launch FltSim 2002"}' "$1" "$1" "$2"
+}
+simulators_in_registry() {
+  wine reg add 'HKLM\Software\Microsoft\Microsoft Games\Flight Simulator\8.0' /v 'EXE Path' /d 'C:\FS2002' \
+    /reg:32 /f >/dev/null 2>&1 || return 1
+  local windows native_out
+  windows=$(wine "$shellprog/quorvel-cli.exe" simulators --json | tr -d '\r') || return 1
+  diff <(simulators_json 'C:\\FS2002\\' '\\') <(printf '%s' "$windows") || return 1
+  wineserver -k  # the registry reaches system.reg
+  native_out=$("$native/quorvel-cli" simulators --json) || return 1
+  diff <(simulators_json "$(realpath "$WINEPREFIX/drive_c")/FS2002/" /) <(printf '%s' "$native_out")
+}
+step "config writes Quorvel.ini and the editor's registry value" config_in_registry
+step "simulators from the registry, and from the prefix on Linux" simulators_in_registry
 
 echo "Tolvane.dll called from C"
 cabi() {  # BITS BUILD

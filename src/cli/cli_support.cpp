@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/text_format.hpp"
 #include "input/open_model.hpp"
 
 namespace quorvel::cli {
@@ -65,13 +66,26 @@ void PrintFileError(const std::string& text, const std::string& path, const std:
     PrintError(FileMessageLine(text, path, reason));
 }
 
-MessageAnswer ConsoleUi::ShowFileMessage(MessageKind kind, const std::string& text, const std::string& path,
-                                         const std::string& reason, MessageButtons buttons) {
-    return ShowMessage(kind, FileMessageLine(text, path, reason), buttons);
+std::string JsonString(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) out += Format("\\u%4.4x", {static_cast<int>(c)});
+                else out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
 }
 
-MessageAnswer ConsoleUi::ShowMessage(MessageKind kind, const std::string& text, MessageButtons buttons) {
-    switch (kind) {
+MessageAnswer ConsoleUi::ShowMessageBox(const MessageRequest& box) {
+    const std::string text = FileMessageLine(box.text, box.path, box.reason);
+    switch (box.kind) {
         case MessageKind::Error: PrintError(text); break;
         case MessageKind::Warning: std::fprintf(stderr, "quorvel-cli: warning: %s\n", text.c_str()); break;
         default:
@@ -83,15 +97,7 @@ MessageAnswer ConsoleUi::ShowMessage(MessageKind kind, const std::string& text, 
         answers.erase(answers.begin());
         return a;
     }
-    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
-}
-
-int ConsoleUi::AskChoice(const std::string&, const std::string& text, const std::vector<std::string>&) {
-    if (!quiet) std::fprintf(stderr, "%s\n", text.c_str());
-    if (choices.empty()) return 0;
-    int a = choices.front();
-    choices.erase(choices.begin());
-    return a;
+    return FirstAnswer(box.buttons);
 }
 
 std::optional<std::vector<std::uint8_t>> OpenModelForCommand(ModelSession& session, const std::string& path,

@@ -34,20 +34,21 @@ void PrintFileError(const std::string& text, const std::string& path, const std:
 std::optional<int> UsageError(const std::vector<std::string>& operands, std::size_t count, const char* help,
                               bool misuse = false);
 
+// A text as a JSON string, quotes included.
+std::string JsonString(const std::string& s);
+
 // Prints every message to standard error: "quorvel-cli: TEXT" for errors,
 // "quorvel-cli: warning: TEXT" for warnings, plain TEXT for information; and
 // answers questions from preset answers (default: the first answer of the
-// button set).
+// button set). File dialogs are cancelled: the command line names its files.
 class ConsoleUi : public UiPort {
 public:
     std::vector<MessageAnswer> answers;
     bool quiet = false;  // information messages are not printed
-    std::vector<int> choices;  // answers to AskChoice; default 0
-    MessageAnswer ShowMessage(MessageKind kind, const std::string& text, MessageButtons buttons) override;
-    MessageAnswer ShowFileMessage(MessageKind kind, const std::string& text, const std::string& path,
-                                  const std::string& reason, MessageButtons buttons) override;
-    int AskChoice(const std::string& caption, const std::string& text,
-                  const std::vector<std::string>& buttons) override;
+    MessageAnswer ShowMessageBox(const MessageRequest& box) override;
+    std::optional<std::string> AskOpenFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> AskSaveFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> AskFolder(const FileDialogRequest&) override { return std::nullopt; }
 };
 
 // What the command line says where the program would run the checker.

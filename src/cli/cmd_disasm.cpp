@@ -74,20 +74,18 @@ int RunDisasm(const Args& argsIn) {
     request.units = metres ? LengthUnits::Metres : LengthUnits::Feet;
     request.verticesOnePerLine = onePerLine;
 
-    // "File Exists": overwrite with --force, otherwise keep the file.
-    ui.quiet = true;
-    ui.choices = {force ? 0 : 1};
-    ListingStatus status = WriteSourceListing(session, request, *model, ui);
-    switch (status.outcome) {
-        case ListingStatus::Outcome::Written:
-            std::printf("%s\n", sourcePath.c_str());
-            return kExitOk;
-        case ListingStatus::Outcome::UsedExisting:
-            PrintError("The Output file you selected already exists: " + sourcePath +
-                       " was kept (use --force to overwrite it)");
-            return kExitError;
-        default: return kExitError;
+    // An existing listing is replaced only with --force (the listing of the
+    // model over the model itself is refused by the writer in any case).
+    if (!force && FileExists(sourcePath) && !SameFile(sourcePath, modelPath)) {
+        PrintError("The Output file you selected already exists: " + sourcePath +
+                   " was kept (use --force to overwrite it)");
+        return kExitError;
     }
+    ui.quiet = true;
+    ListingStatus status = WriteSourceListing(session, request, *model, ui);
+    if (status.outcome != ListingStatus::Outcome::Written) return kExitError;
+    std::printf("%s\n", sourcePath.c_str());
+    return kExitOk;
 }
 
 }  // namespace quorvel::cli

@@ -27,23 +27,6 @@ constexpr const char* kHelp =
 
 constexpr std::int64_t kFsdsByte = 4102;
 
-std::string JsonString(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) out += Format("\\u%4.4x", {static_cast<int>(c)});
-                else out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 }  // namespace
 
 int RunInfo(const Args& argsIn) {

@@ -21,5 +21,9 @@ int RunRoundtrip(const Args& args);
 int RunUpdate(const Args& args);
 int RunNew(const Args& args);
 int RunAir(const Args& args);
+int RunView(const Args& args);
+int RunExport(const Args& args);
+int RunConfig(const Args& args);
+int RunSimulators(const Args& args);
 
 }  // namespace quorvel::cli

@@ -25,6 +25,10 @@ constexpr Command kCommands[] = {
     {"update", quorvel::cli::RunUpdate, "put new code into a model in place"},
     {"new", quorvel::cli::RunNew, "build a new model from a prototype"},
     {"air", quorvel::cli::RunAir, "show or change the texts of an .air file"},
+    {"view", quorvel::cli::RunView, "draw what a model's code draws, as SVG"},
+    {"export", quorvel::cli::RunExport, "write what a model's code draws as OBJ and MTL"},
+    {"config", quorvel::cli::RunConfig, "show or set the folders and the editor the program starts with"},
+    {"simulators", quorvel::cli::RunSimulators, "list the flight simulators the program finds"},
 };
 
 void PrintUsage(std::FILE* to) {

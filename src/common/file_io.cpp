@@ -335,10 +335,14 @@ bool CopyFileReplacing(const std::string& from, const std::string& to) {
     return WriteFileAtomically(to, *bytes);
 }
 
-std::string FindFileIgnoringCase(const std::string& path) {
+std::optional<std::string> FindFileIgnoringCase(const std::string& path) {
     if (FileExists(path)) return path;
+#ifdef _WIN32
+    return std::nullopt;
+#else
     std::string folder = FolderOf(path);
     std::string name = FileNameOf(path);
+    if (name.empty()) return std::nullopt;
     auto lower = [](std::string s) {
         for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return s;
@@ -352,8 +356,9 @@ std::string FindFileIgnoringCase(const std::string& path) {
         if (lower(candidate) != wanted || !it->is_regular_file(ec)) continue;
         if (best.empty() || candidate < best) best = candidate;
     }
-    if (best.empty()) return path;
+    if (best.empty()) return std::nullopt;
     return FolderWithSeparator(path) + best;
+#endif
 }
 
 }  // namespace quorvel

@@ -155,9 +155,11 @@ bool CreateDirectoryIfMissing(const std::string& path);
 bool RemoveFile(const std::string& path);
 bool CopyFileReplacing(const std::string& from, const std::string& to);
 
-// The path itself when a file is there; otherwise a file of its folder whose
-// name differs only in the case of its letters (the first in name order),
-// for names written on a file system that ignores case; otherwise the path.
-std::string FindFileIgnoringCase(const std::string& path);
+// The existing file a path names, its name compared without regard to case
+// (the folder part must exist as written), for names written on a file
+// system that ignores case: the path itself when a file is there, else the
+// first in name order of the folder's files whose names differ only in case.
+// Nothing when there is none. (Windows compares names so itself.)
+std::optional<std::string> FindFileIgnoringCase(const std::string& path);
 
 }  // namespace quorvel

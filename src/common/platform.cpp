@@ -1,6 +1,10 @@
 #include "common/platform.hpp"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -8,10 +12,13 @@
 #include <windows.h>
 #include <shellapi.h>
 #else
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+extern char** environ;
 #endif
 
 namespace quorvel {
@@ -87,7 +94,7 @@ std::filesystem::path NativePath(const std::string& path) { return std::filesyst
 std::string PathText(const std::filesystem::path& path) { return path.string(); }
 #endif
 
-static std::string WithSeparator(std::string s) {
+std::string WithTrailingSeparator(std::string s) {
     if (s.empty() || !IsPathSeparator(s.back())) s += PathSeparator();
     return s;
 }
@@ -97,12 +104,12 @@ std::string TemporaryFolder() {
     wchar_t buf[MAX_PATH + 1];
     DWORD n = GetTempPathW(MAX_PATH + 1, buf);
     if (n == 0 || n > MAX_PATH) return "C:\\Temp\\";
-    return WithSeparator(PathText(fs::path(std::wstring(buf, n))));
+    return WithTrailingSeparator(PathText(fs::path(std::wstring(buf, n))));
 #else
     std::error_code ec;
     auto p = fs::temp_directory_path(ec);
-    if (ec) return WithSeparator(std::string(1, PathSeparator()) + "tmp");
-    return WithSeparator(p.string());
+    if (ec) return WithTrailingSeparator(std::string(1, PathSeparator()) + "tmp");
+    return WithTrailingSeparator(p.string());
 #endif
 }
 
@@ -113,12 +120,12 @@ std::string ProgramFolder() {
     while ((n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()))) == buf.size())
         buf.resize(buf.size() * 2);
     buf.resize(n);
-    return WithSeparator(PathText(fs::path(buf).parent_path()));
+    return WithTrailingSeparator(PathText(fs::path(buf).parent_path()));
 #else
     std::error_code ec;
     auto p = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return WithSeparator(fs::current_path(ec).string());
-    return WithSeparator(p.parent_path().string());
+    if (ec) return WithTrailingSeparator(fs::current_path(ec).string());
+    return WithTrailingSeparator(p.parent_path().string());
 #endif
 }
 
@@ -144,49 +151,272 @@ std::string TolvaneLibraryFileName() {
 #endif
 }
 
-bool StartProgram(const std::string& program, const std::vector<std::string>& args,
-                  const std::string& workingDir) {
+std::string UserConfigFolder() {
 #ifdef _WIN32
-    std::string params;
-    for (const auto& a : args) {
-        if (!params.empty()) params += ' ';
-        params += a;
-    }
-    auto r = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", program.c_str(), params.c_str(),
-                                                     workingDir.empty() ? nullptr : workingDir.c_str(),
-                                                     SW_SHOWNORMAL));
-    return r >= 32;
+    const char* appData = std::getenv("APPDATA");
+    return appData && *appData ? WithTrailingSeparator(appData) : std::string();
 #else
-    std::vector<std::string> argv;
-    bool isExe = program.size() > 4 &&
-                 (program.compare(program.size() - 4, 4, ".exe") == 0 ||
-                  program.compare(program.size() - 4, 4, ".EXE") == 0);
-    if (isExe) {
-        std::error_code ec;
-        bool haveWine = fs::exists("/usr/bin/wine", ec) || fs::exists("/usr/local/bin/wine", ec);
-        if (!haveWine) return false;
-        argv.push_back("wine");
-    }
-    argv.push_back(program);
-    argv.insert(argv.end(), args.begin(), args.end());
-    pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        // Double fork so the program is not left as our zombie.
-        pid_t inner = fork();
-        if (inner != 0) _exit(inner < 0 ? 127 : 0);
-        if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(127);
-        std::vector<char*> cargv;
-        for (auto& a : argv) cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        execvp(cargv[0], cargv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return WithTrailingSeparator(xdg);
+    const char* home = std::getenv("HOME");
+    if (home && *home) return WithTrailingSeparator(WithTrailingSeparator(home) + ".config");
+    return std::string();
 #endif
 }
+
+bool FolderIsWritable(const std::string& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(NativePath(folder), ec)) return false;
+#ifdef _WIN32
+    // Rights under Windows are more than the read-only flag: try it.
+    std::string probe = WithTrailingSeparator(folder) + "Quorvel-" + std::to_string(GetCurrentProcessId()) + ".probe";
+    HANDLE h = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+#else
+    return access(folder.c_str(), W_OK | X_OK) == 0;
+#endif
+}
+
+std::vector<std::string> DriveRoots() {
+#ifdef _WIN32
+    std::vector<std::string> roots;
+    char buf[512];
+    DWORD n = GetLogicalDriveStringsA(sizeof buf, buf);
+    if (n == 0 || n > sizeof buf) return {"C:\\"};
+    for (const char* p = buf; *p; p += std::strlen(p) + 1) roots.emplace_back(p);
+    return roots;
+#else
+    return {"/"};
+#endif
+}
+
+std::string SystemErrorText(int errorNumber) { return std::generic_category().message(errorNumber); }
+
+std::vector<std::string> SplitParameters(const std::string& parameters) {
+    std::vector<std::string> args;
+    std::string current;
+    bool inArgument = false, quoted = false;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        char c = parameters[i];
+        if (c == '\\' && i + 1 < parameters.size() && parameters[i + 1] == '"') {
+            current += '"';
+            inArgument = true;
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+            inArgument = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inArgument) args.push_back(current);
+            current.clear();
+            inArgument = false;
+        } else {
+            current += c;
+            inArgument = true;
+        }
+    }
+    if (inArgument) args.push_back(current);
+    return args;
+}
+
+std::optional<std::string> FindProgramOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    if (!path) return std::nullopt;
+#ifdef _WIN32
+    const char listSeparator = ';';
+#else
+    const char listSeparator = ':';
+#endif
+    std::string list = path;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(listSeparator, start);
+        if (end == std::string::npos) end = list.size();
+        std::string folder = list.substr(start, end - start);
+        if (!folder.empty()) {
+            std::string candidate = WithTrailingSeparator(folder) + name;
+            std::error_code ec;
+#ifdef _WIN32
+            if (fs::is_regular_file(NativePath(candidate), ec)) return candidate;
+#else
+            if (fs::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) return candidate;
+#endif
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+#ifdef _WIN32
+
+bool StartProgram(const ProgramStart& start) {
+    std::error_code ec;
+    if (start.program.empty()) return false;
+    if (!start.workingDir.empty() && !fs::is_directory(NativePath(start.workingDir), ec)) return false;
+    // The simulators and the editor need no environment of their own here.
+    auto r = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", start.program.c_str(),
+                                                     start.parameters.empty() ? nullptr : start.parameters.c_str(),
+                                                     start.workingDir.empty() ? nullptr : start.workingDir.c_str(),
+                                                     SW_SHOWNORMAL));
+    return r > 32;
+}
+
+bool OpenableExclusively(const std::string& path) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
+SharedLibrary::SharedLibrary(const std::string& path) : handle_(LoadLibraryA(path.c_str())) {}
+
+SharedLibrary::~SharedLibrary() {
+    if (handle_) FreeLibrary(static_cast<HMODULE>(handle_));
+}
+
+void* SharedLibrary::Symbol(const char* name) const {
+    if (!handle_) return nullptr;
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
+}
+
+#else
+
+namespace {
+
+bool EndsWithExe(const std::string& program) {
+    if (program.size() < 4) return false;
+    std::string tail = program.substr(program.size() - 4);
+    for (auto& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".exe";
+}
+
+bool IsExecutableFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && access(path.c_str(), X_OK) == 0;
+}
+
+// The inherited environment with the given variables set.
+std::vector<std::string> EnvironmentWith(const std::vector<std::pair<std::string, std::string>>& extra) {
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e) {
+        std::string entry = *e;
+        bool replaced = false;
+        for (const auto& [name, value] : extra)
+            if (entry.compare(0, name.size() + 1, name + "=") == 0) replaced = true;
+        if (!replaced) env.push_back(std::move(entry));
+    }
+    for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
+    return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> p;
+    for (auto& t : texts) p.push_back(t.data());
+    p.push_back(nullptr);
+    return p;
+}
+
+void ReportErrno(int fd) {
+    int e = errno;
+    ssize_t ignored = write(fd, &e, sizeof e);
+    (void)ignored;
+}
+
+}  // namespace
+
+bool StartProgram(const ProgramStart& start) {
+    if (start.program.empty()) return false;
+    std::error_code ec;
+    if (!start.workingDir.empty() && !fs::is_directory(start.workingDir, ec)) return false;
+
+    std::vector<std::string> argv;
+    std::string executable;
+    if (EndsWithExe(start.program)) {
+        auto wine = FindProgramOnPath("wine");
+        // wine itself would start and only then find the program missing.
+        if (!wine || !fs::is_regular_file(start.program, ec)) return false;
+        executable = *wine;
+        argv = {"wine", start.program};
+    } else {
+        if (start.program.find('/') != std::string::npos) {
+            executable = start.program;
+        } else {
+            auto found = FindProgramOnPath(start.program);
+            if (!found) return false;
+            executable = *found;
+        }
+        if (!IsExecutableFile(executable)) return false;
+        argv = {start.program};
+    }
+    for (auto& a : SplitParameters(start.parameters)) argv.push_back(std::move(a));
+    std::vector<std::string> env = EnvironmentWith(start.environment);
+    // Everything the child needs is made before the fork: between fork and
+    // exec only async-signal-safe calls are allowed.
+    std::vector<char*> argp = Pointers(argv);
+    std::vector<char*> envp = Pointers(env);
+    const char* dir = start.workingDir.empty() ? nullptr : start.workingDir.c_str();
+
+    // A failed exec reports its errno through the pipe; a successful one
+    // closes the pipe (close-on-exec) without a word.
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        // Twice forked, so the program is never left as our zombie.
+        pid_t inner = fork();
+        if (inner < 0) {
+            ReportErrno(fds[1]);
+            _exit(127);
+        }
+        if (inner > 0) _exit(0);
+        setsid();
+        if (dir && chdir(dir) != 0) {
+            ReportErrno(fds[1]);
+            _exit(127);
+        }
+        execve(executable.c_str(), argp.data(), envp.data());
+        ReportErrno(fds[1]);
+        _exit(127);
+    }
+    close(fds[1]);
+    int childError = 0;
+    ssize_t n;
+    do {
+        n = read(fds[0], &childError, sizeof childError);
+    } while (n < 0 && errno == EINTR);
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool OpenableExclusively(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+SharedLibrary::SharedLibrary(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+
+SharedLibrary::~SharedLibrary() {
+    if (handle_) dlclose(handle_);
+}
+
+void* SharedLibrary::Symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
+
+#endif
 
 void AdviseLargeBuffer(void* data, std::size_t size) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)

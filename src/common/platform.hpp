@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -32,15 +34,71 @@ std::string ProgramFolder();
 std::string FolderOf(const std::string& path);
 std::string FileNameOf(const std::string& path);
 bool IsPathSeparator(char c);
+// The text with the separator appended when it does not end in one (an
+// empty text gets one too).
+std::string WithTrailingSeparator(std::string folder);
 
 // File name of the shared library as the platform spells it.
 std::string TolvaneLibraryFileName();
 
-// Starts a program as a separate process without waiting for it; a ".exe"
-// goes through wine on a POSIX system when wine is installed. True when the
-// process was started.
-bool StartProgram(const std::string& program, const std::vector<std::string>& args,
-                  const std::string& workingDir);
+// The user's own configuration folder, ending in the separator: %APPDATA% on
+// Windows, $XDG_CONFIG_HOME (or ~/.config) elsewhere. Empty when the system
+// names none.
+std::string UserConfigFolder();
+
+// Whether a new file can be created in the folder.
+bool FolderIsWritable(const std::string& folder);
+
+// The roots of the file system: the drives on Windows ("C:\"), "/" elsewhere.
+std::vector<std::string> DriveRoots();
+
+// The text the system gives for an error number (errno).
+std::string SystemErrorText(int errorNumber);
+
+// A program to start as a process of its own, shown normally and not waited
+// for. `parameters` is one command line as Windows takes it; on a POSIX
+// system it is split into arguments by the same rules (SplitParameters). A
+// ".exe" starts through the `wine` found on the PATH on a POSIX system.
+// `environment` adds to (or replaces in) the inherited environment.
+struct ProgramStart {
+    std::string program;
+    std::string parameters;
+    std::string workingDir;  // empty: the current folder
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+
+// True only when the process was really started: a missing program, a
+// missing working folder, no wine for a ".exe" or a failed exec give false.
+bool StartProgram(const ProgramStart& start);
+
+// A Windows command line split into arguments: blanks and tabs separate,
+// double quotes group (and may stand inside an argument), \" is a literal
+// double quote, every other backslash is itself. "" gives an empty argument.
+std::vector<std::string> SplitParameters(const std::string& parameters);
+
+// The full path of a program found in the folders of PATH.
+std::optional<std::string> FindProgramOnPath(const std::string& name);
+
+// Whether the file can be opened for reading with nobody else holding it
+// open for writing (on Windows: opened without sharing). POSIX systems have
+// no such lock; there it means the file can be opened for reading.
+bool OpenableExclusively(const std::string& path);
+
+// A shared library loaded by path for as long as the object lives.
+class SharedLibrary {
+public:
+    explicit SharedLibrary(const std::string& path);
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
+    ~SharedLibrary();
+
+    bool Loaded() const { return handle_ != nullptr; }
+    // The exported symbol, or null.
+    void* Symbol(const char* name) const;
+
+private:
+    void* handle_ = nullptr;
+};
 
 // A hint that the memory at data, about to be filled once front to back, is
 // large: where the system offers large pages for it, it takes them, which

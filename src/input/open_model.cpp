@@ -16,28 +16,31 @@ std::uint64_t ModelBytesNeeded(const LayoutMatch& m) {
     return offset + length + LongestInstructionLength();
 }
 
-std::optional<std::vector<std::uint8_t>> OpenModelFile(ModelSession& s, const std::string& path, UiPort& ui,
-                                                       const CheckerCall& runChecker) {
+std::optional<std::vector<std::uint8_t>> IdentifyAndReadModel(ModelSession& s, const std::string& path, UiPort& ui,
+                                                              const CheckerCall& runChecker) {
     s.mdlFormat = 0;
     std::vector<std::uint8_t> bytes;
-    {
-        FileSource source;
-        if (!OpenModelSource(source, path, ui)) return std::nullopt;
-        LayoutMatch m = MatchLayout(source);
-        if (!source.Failed() && VerdictOf(m) == IdentifyVerdict::Recognised) {
-            // Through the same handle: the bytes of the file identified.
-            if (auto read = source.ReadStart(ModelBytesNeeded(m))) bytes = std::move(*read);
-        }
-        if (source.Failed()) {
-            ui.ShowFileMessage(MessageKind::Error, std::string(kErrorOpeningModelFile), path,
-                               source.FailureReason());
-            return std::nullopt;
-        }
-        source.Close();
-        // The file is closed before the checker may open it to repair it.
-        if (!ApplyIdentification(s, path, m, ui, runChecker)) return std::nullopt;
+    FileSource source;
+    if (!OpenModelSource(source, path, ui)) return std::nullopt;
+    LayoutMatch m = MatchLayout(source);
+    if (!source.Failed() && VerdictOf(m) == IdentifyVerdict::Recognised) {
+        // Through the same handle: the bytes of the file identified.
+        if (auto read = source.ReadStart(ModelBytesNeeded(m))) bytes = std::move(*read);
     }
-    if (!OpenModelBytes(s, path, bytes, ui, runChecker)) return std::nullopt;
+    if (source.Failed()) {
+        ui.ShowFileMessage(MessageKind::Error, std::string(kErrorOpeningModelFile), path, source.FailureReason());
+        return std::nullopt;
+    }
+    source.Close();
+    // The file is closed before the checker may open it to repair it.
+    if (!ApplyIdentification(s, path, m, ui, runChecker)) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> OpenModelFile(ModelSession& s, const std::string& path, UiPort& ui,
+                                                       const CheckerCall& runChecker) {
+    auto bytes = IdentifyAndReadModel(s, path, ui, runChecker);
+    if (!bytes || !ScanModelCode(s, *bytes, ui, runChecker) || !PrepareScannedModel(s, ui)) return std::nullopt;
     return bytes;
 }
 
@@ -50,6 +53,10 @@ bool OpenModelBytes(ModelSession& s, const std::string& path, Bytes bytes, UiPor
     s.mdlFormat = 0;
     if (!IdentifyModelBytes(s, path, bytes, ui, runChecker)) return false;
     if (!ScanModelCode(s, bytes, ui, runChecker)) return false;
+    return PrepareScannedModel(s, ui);
+}
+
+bool PrepareScannedModel(ModelSession& s, UiPort& ui) {
     s.maxDataLength = LayoutOf(s.mdlFormat).maxDataLength;
 
     // The standard texture list box shows every name after two blanks, and

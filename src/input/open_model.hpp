@@ -25,11 +25,26 @@ namespace quorvel {
 std::optional<std::vector<std::uint8_t>> OpenModelFile(ModelSession& s, const std::string& path, UiPort& ui,
                                                        const CheckerCall& runChecker);
 
+// The first half of that: identifies the model at path from the few bytes
+// that takes and reads it from its start up to a little past its code block
+// (nothing more when identification fails). The session's location fields
+// are filled and every message shown; a bad block end runs the checker, the
+// file closed by then. Nothing: the open stops here.
+std::optional<std::vector<std::uint8_t>> IdentifyAndReadModel(ModelSession& s, const std::string& path, UiPort& ui,
+                                                              const CheckerCall& runChecker);
+
 // The same, when only the session is wanted.
 bool OpenModel(ModelSession& s, const std::string& path, UiPort& ui, const CheckerCall& runChecker);
 
+// What an open does after a successful scan: maxDataLength from the final
+// layout, two blanks before every standard texture name, the parts
+// normalised and the night textures looked for. False: the night-texture
+// check could not be made (a message has been shown; mdlFormat is 0).
+bool PrepareScannedModel(ModelSession& s, UiPort& ui);
+
 // The same for a model file already read into memory (bytes is the file at
-// path from its start).
+// path from its start): a caller that goes on to list the model works on the
+// same bytes the scan saw.
 bool OpenModelBytes(ModelSession& s, const std::string& path, Bytes bytes, UiPort& ui,
                     const CheckerCall& runChecker);
 

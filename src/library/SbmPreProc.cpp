@@ -179,7 +179,8 @@ void ExpandMacro(Preprocessor& p, int invocation) {
     if (!name.empty() && name[0] == '"') name = StripQuotes(name);
     // The dialect comes from a file system that ignores case, and an
     // unquoted name reaches here in lower case.
-    std::string path = name.empty() ? name : FindFileIgnoringCase(ResolveMacroPath(p, name));
+    std::string path = name.empty() ? name : ResolveMacroPath(p, name);
+    path = FindFileIgnoringCase(path).value_or(path);
     auto text = path.empty() ? std::nullopt : ReadTextFile(path);
     if (!text) {
         ++s.errorCount;

@@ -1,24 +1,8 @@
 #include "listing/instruction_decode.hpp"
 
+#include "model/operand_values.hpp"
+
 namespace quorvel {
-
-namespace {
-
-std::uint32_t FieldWidth(const OperandField& f) {
-    switch (f.type) {
-        case FieldType::Disp32:
-        case FieldType::Int32:
-        case FieldType::Unit32:
-        case FieldType::Float32: return 4;
-        case FieldType::Byte: return 1;
-        case FieldType::Chars: return f.width;
-        case FieldType::Items:
-        case FieldType::None: return 0;
-        default: return 2;
-    }
-}
-
-}  // namespace
 
 std::optional<DecodedInstruction> DecodeInstruction(Bytes file, std::int64_t offset) {
     auto code = ReadU16(file, offset);
@@ -39,29 +23,12 @@ std::optional<DecodedInstruction> DecodeInstruction(Bytes file, std::int64_t off
     const std::uint8_t* p = d.bytes.data();
     for (const OperandField& f : info->Fields()) {
         FieldValue& v = d.field[static_cast<std::size_t>(d.fieldCount++)];
-        if (f.offset + FieldWidth(f) > d.length) {
+        if (f.offset + OperandWidth(f) > d.length) {
             d.fieldsComplete = false;
             continue;
         }
-        const std::uint8_t* at = p + f.offset;
-        switch (f.type) {
-            case FieldType::Disp16:
-            case FieldType::Int16:
-            case FieldType::Angle:
-            case FieldType::Unit16:
-            case FieldType::Length: v.i = PeekI16(at); break;
-            case FieldType::UInt16:
-            case FieldType::Var:
-            case FieldType::Count: v.i = PeekU16(at); break;
-            case FieldType::Disp32:
-            case FieldType::Int32:
-            case FieldType::Unit32: v.i = PeekI32(at); break;
-            case FieldType::Float32: v.r = PeekF32(at); break;
-            case FieldType::Byte: v.i = *at; break;
-            case FieldType::Chars:
-            case FieldType::Items: v.i = f.offset; break;
-            case FieldType::None: break;
-        }
+        if (f.type == FieldType::Float32) v.r = OperandReal(f, p);
+        else v.i = OperandInteger(f, p);
     }
     return d;
 }

@@ -8,10 +8,11 @@ std::string SourceNameOf(const std::string& sourcePath) {
     std::string name = FileNameOf(sourcePath);
     auto dot = name.find('.');
     if (dot != std::string::npos) name.resize(dot);
-    auto first = name.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    auto last = name.find_last_not_of(' ');
-    return name.substr(first, last - first + 1);
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::size_t b = 0, e = name.size();
+    while (b < e && blank(name[b])) ++b;
+    while (e > b && blank(name[e - 1])) --e;
+    return name.substr(b, e - b);
 }
 
 std::int64_t EntryCodeStart(MdlFormat format, std::int32_t bglOffset) {

@@ -28,21 +28,18 @@ struct ListingRequest {
 // "leave as it is".
 struct ListingStatus {
     enum class Outcome : std::uint8_t {
-        Written,       // a new listing is in place
-        UsedExisting,  // the user kept the existing file
-        Cancelled,     // the user cancelled in "File Exists"
-        Failed,        // a message has been shown; nothing was written
+        Written,  // a new listing is in place
+        Failed,   // a message has been shown; nothing was written
     };
     Outcome outcome = Outcome::Failed;
-    std::string statusText;        // status panel 1
-    std::string sourceLabel;       // the source label (Label8)
-    bool clearSourceName = false;  // empty the displayed source file name
+    std::string statusText;   // status panel 1
+    std::string sourceLabel;  // the source label (Label8)
 };
 
 inline bool IsMultiRes(ListingMode m) { return m != ListingMode::Standard; }
 
 // sourceName of a path: the name without its folder, cut at its first "."
-// and trimmed of blanks.
+// and trimmed of blanks and control characters.
 std::string SourceNameOf(const std::string& sourcePath);
 
 // First offset of the entry code for a layout; -1 for layouts without one

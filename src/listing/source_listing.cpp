@@ -299,27 +299,6 @@ ListingText BuildSourceListing(const ModelSession& s, const ListingRequest& r, B
 
 namespace {
 
-// The "File Exists" question when sourcePath exists; false when the answer
-// ends the save (status then says how).
-bool GoAheadWithSave(const ListingRequest& r, UiPort& ui, ListingStatus& status) {
-    if (!FileExists(r.sourcePath)) return true;
-    // Overwriting the model with its own listing would lose the model.
-    if (SameFile(r.sourcePath, r.modelPath)) {
-        ui.ShowMessage(MessageKind::Error, kListingOverModelText + r.sourcePath, MessageButtons::Ok);
-        return false;
-    }
-    int choice = ui.AskChoice(kFileExistsCaption, kFileExistsText, {kOverwriteButton, kUseExistingButton, kCancelButton});
-    if (choice == 0) return true;
-    if (choice == 1) {
-        status.outcome = ListingStatus::Outcome::UsedExisting;
-        status.sourceLabel = kUsingPreviousSourceText;
-    } else {
-        status.outcome = ListingStatus::Outcome::Cancelled;
-        status.clearSourceName = true;
-    }
-    return false;
-}
-
 // The listing streamed into a temporary file that takes sourcePath's place
 // only when complete.
 ListingStatus SaveListing(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui,
@@ -348,18 +327,25 @@ ListingStatus SaveListing(const ModelSession& s, const ListingRequest& r, Bytes 
     return status;
 }
 
+// Writing a model's listing over the model itself would lose the model.
+bool RefusedOverModel(const ListingRequest& r, UiPort& ui) {
+    if (!SameFile(r.sourcePath, r.modelPath)) return false;
+    ui.ShowMessage(MessageKind::Error, kListingOverModelText + r.sourcePath, MessageButtons::Ok);
+    return true;
+}
+
 }  // namespace
 
 ListingStatus WriteSourceListing(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui) {
     ListingStatus status;
-    if (!GoAheadWithSave(r, ui, status)) return status;
+    if (RefusedOverModel(r, ui)) return status;
     status.statusText = kSavingSourceText;
     return SaveListing(s, r, file, ui, status);
 }
 
 ListingStatus WriteSourceListing(const ModelSession& s, const ListingRequest& r, UiPort& ui) {
     ListingStatus status;
-    if (!GoAheadWithSave(r, ui, status)) return status;
+    if (RefusedOverModel(r, ui)) return status;
     status.statusText = kSavingSourceText;
     // The model up to a little past its code block, as the open read it.
     LayoutMatch block;

@@ -37,20 +37,14 @@ using ListingSink = std::function<bool(std::string_view)>;
 ListingText BuildSourceListing(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui,
                                const ListingSink& sink);
 
-// The whole save: the "File Exists" question when sourcePath exists, then
-// the listing of `file` (the model's bytes as read when it was opened),
-// written to a temporary file that takes sourcePath's place only when
-// complete.
+// The whole save: the listing of `file` (the model's bytes as read when it
+// was opened), written to a temporary file that takes sourcePath's place
+// only when complete. Whether an existing file may be replaced is the
+// caller's question; a sourcePath that is the model itself is refused.
 ListingStatus WriteSourceListing(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui);
 
 // The same for a session whose model is read again from r.modelPath.
 ListingStatus WriteSourceListing(const ModelSession& s, const ListingRequest& r, UiPort& ui);
-
-inline constexpr const char* kFileExistsCaption = "File Exists";
-inline constexpr const char* kFileExistsText = "The Output file you selected already exists - You can:-";
-inline constexpr const char* kOverwriteButton = "Overwrite Existing File";
-inline constexpr const char* kUseExistingButton = "Use Existing File unchanged";
-inline constexpr const char* kCancelButton = "Cancel action and select new option";
 
 inline constexpr const char* kListingOverModelText = "The listing cannot be written over the model it is made from: ";
 inline constexpr const char* kSavingSourceText = "Saving Source File";

@@ -27,12 +27,6 @@ RoundTripResult Fail(std::string step, std::string reason) {
     return r;
 }
 
-std::string FirstMessage(const ScriptedUi& ui, const std::string& fallback) {
-    for (const auto& m : ui.messages)
-        if (m.kind == MessageKind::Error || m.kind == MessageKind::Warning) return m.text;
-    return ui.messages.empty() ? fallback : ui.messages.front().text;
-}
-
 std::string FirstErrorLine(const library::AssemblyState& st) {
     for (const auto& line : st.log)
         if (line.rfind("Error in Line", 0) == 0) return line;
@@ -93,9 +87,9 @@ RoundTripResult Compare(const ModelSession& s, Bytes file, const std::vector<std
 
 RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, const std::string& scratchDir) {
     ModelSession s;
-    ScriptedUi openUi;
+    CollectingUi openUi;
     auto file = OpenModelFile(s, modelPath, openUi, [](const std::string&) { return false; });
-    if (!file) return Fail("open", FirstMessage(openUi, "the model could not be opened"));
+    if (!file) return Fail("open", openUi.FirstProblem("the model could not be opened"));
 
     std::string dir = scratchDir;
     if (dir.empty() || !IsPathSeparator(dir.back())) dir += PathSeparator();
@@ -104,10 +98,10 @@ RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, con
     std::string listingPath = dir + base + (mode == ListingMode::Standard ? ".scx" : ".scz");
 
     ListingRequest req = MakeListingRequest(s, listingPath, mode);
-    ScriptedUi listUi;
+    CollectingUi listUi;
     ListingText listing = BuildSourceListing(s, req, *file, listUi);
     if (listing.outcome == ListingText::Outcome::Failed)
-        return Fail("list", FirstMessage(listUi, "the listing could not be written"));
+        return Fail("list", listUi.FirstProblem("the listing could not be written"));
     if (!WriteFileAtomically(listingPath, listing.text)) return Fail("list", "cannot write " + listingPath);
 
     // A macro listing is not a source of its own: a one-line master invokes
@@ -119,7 +113,7 @@ RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, con
         ListingText macro = mode == ListingMode::MultiResMacro ? listing
                                                               : BuildSourceListing(s, macroReq, *file, listUi);
         if (macro.outcome == ListingText::Outcome::Failed)
-            return Fail("list", FirstMessage(listUi, "the macro listing could not be written"));
+            return Fail("list", listUi.FirstProblem("the macro listing could not be written"));
         if (mode == ListingMode::MultiResMacro) {
             sourcePath = dir + base + "_master.scx";
             std::string master = "Area( R )\r\nMacro( \"" + listingPath + "\" )\r\nEndA\r\n";
@@ -133,7 +127,7 @@ RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, con
     }
 
     library::AssemblyState st;
-    ScriptedUi asmUi;
+    CollectingUi asmUi;
     bool assembled = library::AssembleSource(sourcePath, asmUi, st);
     if (!assembled) {
         auto failed = Fail("assemble", FirstErrorLine(st));

@@ -250,7 +250,7 @@ TEST_F(FileReplace, NamesFoundWhateverTheirCase) {
     EXPECT_EQ(FindFileIgnoringCase(P("gear.api")), P("Gear.api"));
     EXPECT_EQ(FindFileIgnoringCase(P("NOSE.api")), P("nose.API"));
     EXPECT_EQ(FindFileIgnoringCase(P("Gear.api")), P("Gear.api"));
-    EXPECT_EQ(FindFileIgnoringCase(P("tail.api")), P("tail.api"));
+    EXPECT_EQ(FindFileIgnoringCase(P("tail.api")), std::nullopt);
 }
 
 }  // namespace

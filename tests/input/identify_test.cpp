@@ -8,6 +8,7 @@
 #include "input/identify.hpp"
 #include "model/model_file_limits.hpp"
 #include "model_builder.hpp"
+#include "scripted_ui.hpp"
 
 namespace quorvel {
 namespace {

@@ -13,6 +13,7 @@
 #include "input/open_model.hpp"
 #include "model/instruction_set.hpp"
 #include "model_builder.hpp"
+#include "scripted_ui.hpp"
 
 namespace quorvel {
 namespace {

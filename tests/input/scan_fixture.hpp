@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ui_port.hpp"
+#include "scripted_ui.hpp"
 #include "input/code_scan.hpp"
 #include "input/identify.hpp"
 #include "model_builder.hpp"

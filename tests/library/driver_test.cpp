@@ -8,7 +8,7 @@
 
 #include "asm_test_support.hpp"
 #include "common/platform.hpp"
-#include "common/ui_port.hpp"
+#include "scripted_ui.hpp"
 #include "library/driver.hpp"
 #include "stray_files.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "common/ui_port.hpp"
+#include "scripted_ui.hpp"
 #include "library/label_table.hpp"
 #include "library/statement_table.hpp"
 #include "library/tokenizer.hpp"

@@ -7,7 +7,7 @@
 
 #include "asm_test_support.hpp"
 #include "code_builder.hpp"
-#include "common/ui_port.hpp"
+#include "scripted_ui.hpp"
 #include "input/open_model.hpp"
 #include "library/driver.hpp"
 #include "listing/source_listing.hpp"

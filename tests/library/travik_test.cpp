@@ -10,7 +10,7 @@
 #include "common/byte_reader.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
-#include "common/ui_port.hpp"
+#include "scripted_ui.hpp"
 #include "library/travik.hpp"
 #include "model/model_file_limits.hpp"
 #include "model_builder.hpp"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "all_instructions_model.hpp"
-#include "common/ui_port.hpp"
+#include "scripted_ui.hpp"
 #include "golden.hpp"
 #include "input/open_model.hpp"
 #include "listing/listing_request.hpp"

@@ -9,7 +9,7 @@
 #include "code_builder.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
-#include "common/ui_port.hpp"
+#include "scripted_ui.hpp"
 #include "input/open_model.hpp"
 #include "large_model.hpp"
 #include "listing/listing_header.hpp"
@@ -120,44 +120,24 @@ TEST_F(SaveListing, NewFileIsWrittenWithItsStatusTexts) {
     EXPECT_EQ(st.outcome, ListingStatus::Outcome::Written);
     EXPECT_EQ(st.statusText, "New Source File Saved");
     EXPECT_EQ(st.sourceLabel, "Using Newly Saved Source File");
-    EXPECT_TRUE(ui.choiceTexts.empty());
     EXPECT_NE(Source().find(";  File: cub.SCX  ****"), std::string::npos);
 }
 
-TEST_F(SaveListing, ExistingFileAnswers) {
-    struct Case {
-        int choice;
-        ListingStatus::Outcome outcome;
-        bool rewritten;
-        const char* label;
-        bool clearName;
-    } cases[] = {
-        {0, ListingStatus::Outcome::Written, true, "Using Newly Saved Source File", false},
-        {1, ListingStatus::Outcome::UsedExisting, false, " Using previously saved source file", false},
-        {2, ListingStatus::Outcome::Cancelled, false, "", true},
-        {-1, ListingStatus::Outcome::Cancelled, false, "", true},
-    };
-    for (const auto& c : cases) {
-        ASSERT_TRUE(WriteFileAtomically(sourcePath, std::string("old")));
-        ui.choiceAnswers = {c.choice};
-        ui.choiceTexts.clear();
-        auto st = Save();
-        EXPECT_EQ(st.outcome, c.outcome) << c.choice;
-        EXPECT_EQ(st.sourceLabel, c.label) << c.choice;
-        EXPECT_EQ(st.clearSourceName, c.clearName) << c.choice;
-        EXPECT_EQ(Source() != "old", c.rewritten) << c.choice;
-        ASSERT_EQ(ui.choiceTexts.size(), 1u);
-        EXPECT_EQ(ui.choiceTexts[0], "The Output file you selected already exists - You can:-");
-    }
+// Whether an existing file may go is asked before the writer runs; the
+// writer replaces it whole.
+TEST_F(SaveListing, ExistingFileIsReplaced) {
+    ASSERT_TRUE(WriteFileAtomically(sourcePath, std::string("old")));
+    auto st = Save();
+    EXPECT_EQ(st.outcome, ListingStatus::Outcome::Written);
+    EXPECT_EQ(st.sourceLabel, "Using Newly Saved Source File");
+    EXPECT_NE(Source().find(";  File: cub.SCX"), std::string::npos);
 }
 
 TEST_F(SaveListing, TheModelItselfIsNeverTheListing) {
     auto before = ReadWholeFile(modelPath);
-    ui.choiceAnswers = {0};  // "Overwrite Existing File", were it asked
     auto st = WriteSourceListing(session, MakeListingRequest(session, modelPath, ListingMode::Standard), ui);
     EXPECT_EQ(st.outcome, ListingStatus::Outcome::Failed);
     EXPECT_EQ(ReadWholeFile(modelPath), before);
-    EXPECT_TRUE(ui.choiceTexts.empty());
     EXPECT_EQ(ui.messages.back().text, std::string(kListingOverModelText) + modelPath);
 }
 
@@ -209,7 +189,6 @@ TEST(SaveLargeListing, StreamedFileEqualsTheListingInMemory) {
     auto bytes = *ReadWholeFile(modelPath);
     bytes[static_cast<std::size_t>(s.commandOffsets[static_cast<std::size_t>(s.commandCount - 3)])] = 0x4F;
     ASSERT_TRUE(testkit::WriteBytes(modelPath, bytes));
-    ui.choiceAnswers = {0};
     auto st = WriteSourceListing(s, MakeListingRequest(s, sourcePath, ListingMode::Standard), ui);
     EXPECT_EQ(st.outcome, ListingStatus::Outcome::Failed);
     EXPECT_EQ(ui.messages.back().text.rfind("Unidentified Hex Code $H4F", 0), 0u);

@@ -10,7 +10,7 @@
 
 #include "code_builder.hpp"
 #include "common/text_format.hpp"
-#include "common/ui_port.hpp"
+#include "scripted_ui.hpp"
 #include "input/code_scan.hpp"
 #include "input/identify.hpp"
 #include "listing/listing_request.hpp"

@@ -7,6 +7,7 @@
 #include "output/output_texts.hpp"
 #include "output_fixtures.hpp"
 #include "output_test_dir.hpp"
+#include "scripted_ui.hpp"
 
 namespace quorvel {
 namespace {

@@ -11,6 +11,7 @@
 #include "output/prototype_files.hpp"
 #include "output_fixtures.hpp"
 #include "output_test_dir.hpp"
+#include "scripted_ui.hpp"
 
 namespace quorvel {
 namespace {

@@ -18,6 +18,7 @@
 #include "output/update_in_place.hpp"
 #include "output_fixtures.hpp"
 #include "output_test_dir.hpp"
+#include "scripted_ui.hpp"
 #include "stray_files.hpp"
 
 namespace quorvel {

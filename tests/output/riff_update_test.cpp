@@ -8,6 +8,7 @@
 #include "output/update_in_place.hpp"
 #include "output_fixtures.hpp"
 #include "output_test_dir.hpp"
+#include "scripted_ui.hpp"
 
 namespace quorvel {
 namespace {

@@ -14,6 +14,7 @@
 #include "output_fixtures.hpp"
 #include "output_test_dir.hpp"
 #include "sample_aircraft.hpp"
+#include "scripted_ui.hpp"
 
 namespace quorvel {
 namespace {

@@ -128,7 +128,7 @@ TEST_F(BeyondAsciiFolder, FilesAreWrittenReplacedFoundAndRemoved) {
 
 TEST_F(BeyondAsciiFolder, StartProgramOpensInTheWorkingFolder) {
     const std::string self = ProgramFolder() + "windows_platform_tests.exe";
-    ASSERT_TRUE(StartProgram(self, {"--touch", "started.txt"}, root_));
+    ASSERT_TRUE(StartProgram(ProgramStart{self, "--touch started.txt", root_, {}}));
     // The program runs on its own; it leaves its mark in its working folder.
     bool seen = false;
     for (int i = 0; i < 200 && !seen; ++i) {
@@ -136,7 +136,9 @@ TEST_F(BeyondAsciiFolder, StartProgramOpensInTheWorkingFolder) {
         if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_TRUE(seen);
-    EXPECT_FALSE(StartProgram(root_ + "no such program.exe", {}, root_));
+    EXPECT_FALSE(StartProgram(ProgramStart{root_ + "no such program.exe", "", root_, {}}));
+    // A working folder that is not there is no start either.
+    EXPECT_FALSE(StartProgram(ProgramStart{self, "--touch x.txt", root_ + "none\\", {}}));
 }
 
 }  // namespace

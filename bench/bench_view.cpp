@@ -1,0 +1,87 @@
+// Evaluating the drawing code of a layout 7 model with about 1 MB of code,
+// beside listing the same model: a view must not cost more than a listing.
+// Both work on a model already opened (identified and scanned) in memory.
+#include <benchmark/benchmark.h>
+
+#include "common/ui_port.hpp"
+#include "input/code_scan.hpp"
+#include "input/identify.hpp"
+#include "large_model.hpp"
+#include "listing/listing_request.hpp"
+#include "listing/source_listing.hpp"
+#include "model_builder.hpp"
+#include "view/evaluator.hpp"
+#include "view/obj_writer.hpp"
+#include "view/svg_writer.hpp"
+
+namespace {
+
+using namespace quorvel;
+
+struct Opened {
+    std::vector<std::uint8_t> file;
+    ModelSession session;
+    bool ok = false;
+};
+
+const Opened& LargeModel() {
+    static const Opened opened = [] {
+        Opened o;
+        testkit::ModelOptions mo;
+        mo.fullRoom = false;
+        o.file = testkit::BuildModel(7, testkit::BuildLargeModelCode(1000000), mo);
+        StandardErrorUi ui;
+        auto noChecker = [](const std::string&) { return false; };
+        o.ok = IdentifyModelBytes(o.session, "large.mdl", o.file, ui, noChecker) &&
+               ScanModelCode(o.session, o.file, ui, noChecker);
+        return o;
+    }();
+    return opened;
+}
+
+void BM_Evaluate(benchmark::State& state) {
+    const Opened& m = LargeModel();
+    if (!m.ok) return state.SkipWithError("the large model does not open");
+    const VariableState vars = StandingVariableState();
+    std::size_t faces = 0;
+    for (auto _ : state) {
+        Drawing d = EvaluateModel(m.session, m.file, vars);
+        if (d.end != WalkEnd::Complete) return state.SkipWithError("the walk did not complete");
+        faces = d.polygons.size();
+        benchmark::DoNotOptimize(d.polygons.data());
+    }
+    state.counters["faces"] = static_cast<double>(faces);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(m.session.bglLength));
+}
+BENCHMARK(BM_Evaluate)->Unit(benchmark::kMillisecond);
+
+void BM_List(benchmark::State& state) {
+    const Opened& m = LargeModel();
+    if (!m.ok) return state.SkipWithError("the large model does not open");
+    StandardErrorUi ui;
+    ListingRequest r = MakeListingRequest(m.session, "large.scx", ListingMode::Standard);
+    for (auto _ : state) {
+        ListingText t = BuildSourceListing(m.session, r, m.file, ui);
+        benchmark::DoNotOptimize(t.text.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(m.session.bglLength));
+}
+BENCHMARK(BM_List)->Unit(benchmark::kMillisecond);
+
+// What the view and export commands add after the walk.
+void BM_WriteSvgAndObj(benchmark::State& state) {
+    const Opened& m = LargeModel();
+    if (!m.ok) return state.SkipWithError("the large model does not open");
+    Drawing d = EvaluateModel(m.session, m.file, StandingVariableState());
+    for (auto _ : state) {
+        std::string svg = DrawingToSvg(d, {});
+        ObjFiles obj = DrawingToObj(d, "large.mtl", "large");
+        benchmark::DoNotOptimize(svg.data());
+        benchmark::DoNotOptimize(obj.obj.data());
+    }
+}
+BENCHMARK(BM_WriteSvgAndObj)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

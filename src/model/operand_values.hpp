@@ -1,0 +1,22 @@
+// Reading one operand field of an instruction as the instruction table types
+// it: the width of a field and its value, integer or real.
+#pragma once
+
+#include <cstdint>
+
+#include "model/instruction_set.hpp"
+
+namespace quorvel {
+
+// Bytes a field takes; 0 for the counted items that end an instruction.
+std::uint32_t OperandWidth(const OperandField& field);
+
+// The field's integer value (signed or unsigned as typed; a Chars or Items
+// field gives its offset in the instruction). `instruction` points at the
+// code word and holds at least field.offset + OperandWidth(field) bytes.
+std::int64_t OperandInteger(const OperandField& field, const std::uint8_t* instruction);
+
+// A Float32 field's value; the integer value for any other field.
+double OperandReal(const OperandField& field, const std::uint8_t* instruction);
+
+}  // namespace quorvel

@@ -1,0 +1,304 @@
+// Unit1: the main window, TForm1. It carries the whole cycle: open a model,
+// write or pick its source listing, edit it, assemble it, put the new code
+// into the model or a new one, and start the simulator; beside it the .air
+// texts, the model checker and the configuration. Every control is a field,
+// every command a handler; a front shows the fields and calls the handlers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "input/model_session.hpp"
+#include "listing/listing_request.hpp"
+#include "shell/UScaErr.hpp"
+#include "shell/Unit2.hpp"
+#include "shell/controls.hpp"
+#include "shell/ports.hpp"
+#include "shell/settings.hpp"
+#include "shell/shell_ui.hpp"
+#include "shell/simulators.hpp"
+#include "shell/uPreview.hpp"
+#include "shell/uSelDir.hpp"
+
+namespace quorvel {
+
+// What the main window talks to.
+struct ShellPorts {
+    ShellUi& ui;
+    TimerPort& timer;
+    ProcessLauncher& launcher;
+    SettingsStore& store;
+    RegistryReader& registry;
+    TolvaneBinding& tolvane;
+    HelpPort& help;
+};
+
+// What the running program knows about where it runs.
+struct ShellEnvironment {
+    std::string programPath;    // the running program's full path
+    std::string userConfigDir;  // Quorvel's folder in the user's configuration folder
+    int screenWidth = 1024;
+    int screenHeight = 768;
+    std::optional<bool> programDirWritable;  // nothing: the file system is asked
+};
+
+inline constexpr const char* kMainCaption = "Aircraft Constructors .mdl File Disassembler/Rebuilder";
+inline constexpr const char* kQuorvelHelpFile = "Quorvel.hlp";
+inline constexpr const char* kTolvaneHelpFile = "Tolvane.hlp";
+
+// Status panel 1.
+inline constexpr const char* kParsingText = "Parsing .mdl File";
+inline constexpr const char* kSortingText = "Sorting Parts";
+inline constexpr const char* kStandardListingText = "Standard Source Listing ";
+inline constexpr const char* kMasterListingText = "Multi Resolution Master Source";
+inline constexpr const char* kMacroListingText = "Multi Resolution Macro Source";
+
+// Dialogs and messages.
+inline constexpr const char* kOpenModelTitle = "Load Aircraft Model File from";
+inline constexpr const char* kModelDialogFilter =
+    "Aircraft Model Files (*.mdl)|*.mdl|Aircraft Dynamics Files (*.air)|*.air|BGL Graphics Code Files "
+    "(*.bgl)|*.bgl|Program Files (*.exe)|*.exe";
+inline constexpr int kProgramFilterIndex = 4;
+inline constexpr const char* kSaveSourceTitle = "Select Path & Filename to use for output File -";
+inline constexpr const char* kSaveSourceFilter =
+    "Scenery Source Files (*.sc?) |*.sc?|Compiled Scenery Files (*.bgl)|*.bgl|All Files (*.*)|*.*|Aircraft "
+    "Texture Files (.?af)|*.?af;*.r8;*.bmp";
+inline constexpr const char* kReloadSourceTitle = "Scenery Source Files";
+inline constexpr const char* kReloadSourceFilter = "Scenery Source Files (*.sc?)|*.sc*";
+inline constexpr const char* kEditorTitle = "Select Editor to Use for Editing Source Files";
+inline constexpr const char* kMustSelectEditor = "You must select an editor for use with the program";
+inline constexpr const char* kErrorSavingEditor = "Error Saving Editor Command";
+inline constexpr const char* kCloseQuestion = "Are you sure you want to close Quorvel now?";
+inline constexpr const char* kUnableToLocate = "Unable to locate ";
+inline constexpr const char* kErrorInAssembling = "Error in assembling";
+inline constexpr const char* kNoLogFound = "No Compiler Error Log came from the assembler: ";
+inline constexpr const char* kCannotFindSimulator = "Cannot Find Flight Simulator program";
+
+// How many times the timer looks for an outside assembler's log before it
+// gives up: ten minutes at one look every three seconds.
+inline constexpr int kLogPollLimit = 200;
+
+class TForm1;
+
+// The menu bar as a front lays it out: each item's name, its field and the
+// handler it runs; an item without a field is a separator.
+struct MenuEntry {
+    const char* name;
+    TMenuItem TForm1::*item;
+    void (TForm1::*handler)();
+};
+struct MenuLayout {
+    const char* caption;
+    std::vector<MenuEntry> entries;
+};
+const std::vector<MenuLayout>& MainMenuLayout();
+
+class TForm1 : public TFormBase {
+public:
+    TForm1(ShellPorts ports, ShellEnvironment environment);
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // The window as a whole.
+    bool visible = false;      // shown once the start-up has ended
+    bool closed = false;       // the user confirmed closing it
+    bool showHint = true;
+    std::string activeControl;  // the name of the control with the focus
+    std::string helpFile = kQuorvelHelpFile;
+    TStatusPanel sBar[3];
+    TPageControl PCon1;
+    // Shows the timer port's state; the port runs it (a front runs no timer
+    // of its own for this one).
+    TTimer Timer1;
+
+    // "   Input .mdl File   "
+    TButton sbOpen;
+    TLabel lblInFName;
+    TEdit InFName;
+    TLabel Label6;
+    TLabel Label14;
+    TLabel lblDataLength;
+    TLabel Label7;
+    TLabel lblDataLengthBytes;
+    TLabel Label13;
+    TListBox lbTextF;
+    TListBox lbBmpTex;
+    TRadioGroup rgInstSim;
+    TLabel Label29;
+    TLabel Label11;
+    TButton sbNext;
+    TButton btnTravik;
+    TButton btnPreview;  // the Preview window, once a model is open
+    TPanel Panel3;
+    TEdit Commands;
+    TSpinEdit Calls;
+    TSpinEdit MdlDatLen;  // hidden
+
+    // "   Source File   "
+    TPanel Panel2;
+    TPanel grpSourceContent;
+    TRadioButton rbFull;
+    TRadioButton rbMulti;
+    TRadioButton rbMacro;
+    TButton btnOK;
+    TButton btnReload;
+    TLabel lblSceFName;
+    TEdit SceFName;
+    TRadioGroup rbUnits;
+    TRadioGroup rbVertices;
+    TLabel Label8;
+    TButton sbEdit;
+    TRadioGroup rgAsmblr;
+    TButton sbComp;
+    TLabel lblBglFName;
+    TEdit BglFName;
+    TButton btnCancel;  // hidden, never shown; its handler is the open's reset
+
+    // "   Output .mdl File   "
+    TLabel lblInputName;
+    TLabel Label20;
+    TLabel lblOldLength;
+    TLabel Label16;
+    TLabel lblOldLengthBytes;
+    TLabel lblNewLength;
+    TLabel DataLength;
+    TLabel lblNewLengthBytes;
+    TSpinEdit BglDatLen;  // hidden
+    TLabel lblFormat;
+    TLabel Label27;
+    TLabel Label21;
+    TButton sbUpdate;
+    TButton sbNewMdl;
+    TPanel pnlNewMdl;
+    TRadioButton rb1;
+    TRadioButton rb2;
+    TRadioButton rb3;
+    TRadioButton rb4;
+    TRadioButton rb5;
+    TLabel Label4;
+    TEdit OutFName;
+    TButton sbFly;
+
+    // "   .air File Text   "
+    TButton sbOpenAir;
+    TLabel lblTitle;
+    TEdit Edit1;
+    TLabel lblTail;
+    TEdit Edit2;
+    TLabel lblDescription;
+    TMemo Memo1;
+    TLabel lblSpecification;
+    TMemo Memo2;
+    TLabel Label28;
+    TButton sbSaveAir;
+
+    // "   Configuration   "
+    TLabel lblEditor;
+    TLabel EDPathlbl;
+    TLabel lblSimulator;
+    TLabel FSPathlbl;
+    TLabel lblModelPath;
+    TLabel MDLPathlbl;
+    TLabel lblSourcePath;
+    TLabel ScePathlbl;
+    TLabel lblAssemblerPath;
+    TLabel ASMPathlbl;
+    TButton btnUpdate;
+
+    // The menus.
+    TMenuItem OpenMDL1, SaveSCX, SaveMaster, SaveMacro, SaveSource, UpdateConfigFile1, Exit1;
+    TMenuItem Editor1, Compile1, Update1, NewMdl1;
+    TMenuItem Contents1, TolvanedllHelp1, HowtoUseHelp1, About1;
+
+    // The windows made at program start and used again and again.
+    TSelDir SelDir;
+    TFmScaErr FmScaErr;
+    TForm2 Form2;
+    // Not modal: it shows the opened model beside the main window.
+    TPreviewForm Preview;
+
+    // Start-up, run once before the window is first shown.
+    void FormShow();
+
+    // The commands.
+    void OpenMDL1Click();
+    void btnCancelClick();
+    void rbFullClick();
+    void rbMultiClick();
+    void rbMacroClick();
+    void sbNextClick();
+    void BtnOKClick();
+    void btnReloadClick();
+    void sbEditClick();
+    void Compile1Click();
+    void rgAsmblrClick(int item);
+    void Timer1Timer();
+    void sbUpdateClick();
+    void sbNewMdlClick();
+    void rbNewFormatClick(int button);  // rb1 to rb4 (1 to 4)
+    void sbFlyClick();
+    void rgInstSimClick(int item);
+    void sbOpenAirClick();
+    void sbSaveAirClick();
+    void btnTravikClick();
+    void btnPreviewClick();
+    void UpdateConfigFile1Click();
+    void btnUpdateClick() { UpdateConfigFile1Click(); }
+    void Label6Click();
+    void Exit1Click();
+    // Every request to close asks first; true: the window may close.
+    bool FormCloseQuery();
+    void BtnHelpClick();
+    void TolvanedllHelp1Click();
+    void HowtoUseHelp1Click() {}
+    void BtnAboutClick();
+    // F1 on a control with a help context.
+    void ContextHelp(int helpContext);
+
+    // What the window holds beside its controls.
+    ModelSession session;
+    ShellSettings settings;
+    bool Opened() const { return opened_; }
+    const std::string& SourceName() const { return sourceName_; }
+    const SimulatorDetection& Simulators() const { return simulators_; }
+
+private:
+    // Steps shared by several commands.
+    void OfferSourceChoices();
+    void WithdrawSourceChoices();
+    void ChooseListing(ListingMode mode);
+    void ResetForNewSource();
+    void SourceChosen();
+    void SetNewLength(std::int64_t length);
+    bool AskSourceFile(bool forSaving);
+    void SaveListing();
+    std::string ProposedSourceName() const;
+    ListingMode ChosenMode() const;
+    void ShowModelTexts();
+    void SetTimer1(bool on);
+    void AcceptAssembly(int item);
+    void SetLayoutButtons(const std::vector<MdlFormat>& offered, MdlFormat preset);
+
+    // Start-up and settings.
+    void DetectSimulatorsNow();
+    void ReadSettingsNow();
+    void RunFirstConfiguration();
+    void ShowConfiguration(bool filled);
+    void PickAssemblerNow();
+    void LoadEditorPath();
+    void ShowAbout();
+    FileDialogRequest EditorDialog() const;
+    std::string HelpPath(const std::string& file) const;
+
+    ShellPorts ports_;
+    ShellEnvironment environment_;
+    bool opened_ = false;
+    std::string sourceName_;
+    std::vector<std::uint8_t> modelBytes_;  // the opened model as the scan saw it
+    SimulatorDetection simulators_;
+    int pollsLeft_ = 0;
+};
+
+}  // namespace quorvel

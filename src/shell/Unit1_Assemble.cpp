@@ -1,0 +1,158 @@
+// The main window's assembling: the designated assembler, the assemble
+// command, the timer that waits for the assembler's log, and what an
+// accepted assembly offers.
+#include <cstdio>
+
+#include "common/file_io.hpp"
+#include "common/platform.hpp"
+#include "common/text_format.hpp"
+#include "shell/Unit1.hpp"
+#include "shell/assemblers.hpp"
+#include "shell/file_names.hpp"
+
+namespace quorvel {
+
+namespace {
+
+// Everything of the source path up to and including its last separator.
+std::string SourceFolder(const std::string& sourcePath) {
+    std::string name = FileNameOf(sourcePath);
+    return sourcePath.substr(0, sourcePath.size() - name.size());
+}
+
+void RemoveIgnoringCase(const std::string& path) {
+    if (auto found = FindFileIgnoringCase(path)) RemoveFile(*found);
+}
+
+// The code length a .bgl file begins with; nothing when it cannot be read.
+std::optional<std::uint32_t> BglLengthField(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    unsigned char b[4];
+    bool whole = std::fread(b, 1, 4, f) == 4;
+    std::fclose(f);
+    if (!whole) return std::nullopt;
+    return std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
+           (std::uint32_t{b[3]} << 24);
+}
+
+}  // namespace
+
+void TForm1::rgAsmblrClick(int item) {
+    if (item < 0 || item >= static_cast<int>(rgAsmblr.items.size())) return;
+    rgAsmblr.itemIndex = AssemblerAfterChoice(item, settings.programDir, settings.assemblerDir);
+}
+
+void TForm1::PickAssemblerNow() { rgAsmblr.itemIndex = PickAssembler(rgAsmblr.itemIndex, settings.assemblerDir); }
+
+void TForm1::SetTimer1(bool on) {
+    Timer1.enabled = on;
+    if (on) ports_.timer.Start(Timer1.interval, [this] { Timer1Timer(); });
+    else ports_.timer.Stop();
+}
+
+void TForm1::Compile1Click() {
+    const int item = rgAsmblr.itemIndex;
+    const std::string programPath = AssemblerProgramPath(item, settings.programDir, settings.assemblerDir);
+    auto program = FindFileIgnoringCase(programPath);
+    if (!program) {
+        ports_.ui.ShowMessage(MessageKind::Error, kUnableToLocate + programPath, MessageButtons::Ok);
+        return;
+    }
+    sBar[1].text.assign(1, ' ');  // one blank
+    sbNewMdl.enabled = sbFly.enabled = sbUpdate.enabled = false;
+    SetTimer1(false);  // a look still going on is for the assembly before
+    const std::string source = SceFName.text;
+    const std::string folder = SourceFolder(source);
+    auto failed = [&] {
+        ports_.ui.ShowMessage(MessageKind::Error, kErrorInAssembling + source, MessageButtons::Ok);
+    };
+    if (item == kScasmItem) {
+        RemoveIgnoringCase(folder + kScasmLog);
+        ProgramStart start;
+        start.program = *program;
+        start.parameters = ScasmParameters(source);
+        start.workingDir = folder;
+        if (!ports_.launcher.Start(start)) {
+            failed();
+            return;
+        }
+        pollsLeft_ = kLogPollLimit;
+        SetTimer1(true);
+    } else if (item == kTolvaneItem) {
+        RemoveIgnoringCase(folder + kTolvaneLog);
+        auto result = ports_.tolvane.WriteBgl1(*program, source);
+        if (result != TolvaneBinding::Call::True) failed();
+        // Tolvane has finished before it returns: a log it did not write
+        // (no source there, a library that would not load) never comes.
+        if (result == TolvaneBinding::Call::NotLoaded || !FileExistsIgnoringCase(folder + kTolvaneLog)) return;
+        pollsLeft_ = 1;
+        SetTimer1(true);
+    }
+    // ScFree.exe: nothing is started for it.
+}
+
+void TForm1::Timer1Timer() {
+    const int item = rgAsmblr.itemIndex;
+    const std::string folder = SourceFolder(SceFName.text);
+    const std::string logName = AssemblerLogName(item);
+    if (logName.empty() || !FileExistsIgnoringCase(folder + logName)) {
+        if (--pollsLeft_ > 0) return;  // the next tick looks again
+        SetTimer1(false);
+        ports_.ui.ShowMessage(MessageKind::Warning, kNoLogFound + folder + (logName.empty() ? kScasmLog : logName),
+                              MessageButtons::Ok);
+        return;
+    }
+    SetTimer1(false);
+    FmScaErr.designatedAssembler = item;
+    FmScaErr.sourceFolder = folder;
+    FmScaErr.PlaceOver(top, left);
+    ports_.ui.ShowModal(FmScaErr);
+    if (FmScaErr.modalResult == ModalResult::Ok) AcceptAssembly(item);
+}
+
+void TForm1::AcceptAssembly(int item) {
+    BglFName.text = BglPathFor(item, SceFName.text);
+    if (auto length = BglLengthField(BglFName.text)) {
+        session.bglFileLength = static_cast<std::int32_t>(*length);
+        BglDatLen.value = *length;
+        DataLength.caption = Format("%9.0n", {static_cast<std::int64_t>(*length)});
+    }
+    AssemblyVerdict verdict = JudgeNewCode(session.mdlFormat, static_cast<std::uint32_t>(BglDatLen.value),
+                                           static_cast<std::uint32_t>(session.maxDataLength));
+    sbNewMdl.enabled = NewMdl1.enabled = verdict.newModelOffered;
+    if (verdict.newModelOffered) {
+        session.newMdlFormat = verdict.newMdlFormat;
+        SetLayoutButtons(verdict.offeredLayouts, verdict.newMdlFormat);
+    }
+    sbUpdate.enabled = Update1.enabled = verdict.updateAllowed;
+    Label21.caption = verdict.updateText;
+    PCon1.activePageIndex = 2;
+}
+
+namespace {
+
+// rb1 to rb4 and the layout each stands for.
+constexpr MdlFormat kLayoutOfButton[] = {2, 3, 6, 7};
+
+}  // namespace
+
+void TForm1::SetLayoutButtons(const std::vector<MdlFormat>& offered, MdlFormat preset) {
+    TRadioButton* buttons[] = {&rb1, &rb2, &rb3, &rb4};
+    for (int k = 0; k < 4; ++k) {
+        bool on = false;
+        for (MdlFormat f : offered) on = on || f == kLayoutOfButton[k];
+        buttons[k]->enabled = on;
+        buttons[k]->checked = kLayoutOfButton[k] == preset;
+    }
+    rb5.enabled = false;
+}
+
+void TForm1::rbNewFormatClick(int button) {
+    if (button < 1 || button > 4) return;
+    session.newMdlFormat = kLayoutOfButton[button - 1];
+    TRadioButton* buttons[] = {&rb1, &rb2, &rb3, &rb4};
+    for (int k = 0; k < 4; ++k) buttons[k]->checked = k == button - 1;
+}
+
+}  // namespace quorvel

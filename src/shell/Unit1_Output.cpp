@@ -1,0 +1,92 @@
+// The main window's output: the new code into the model or a new model, the
+// .air texts, and the simulator to try the result in.
+#include "output/air_texts.hpp"
+#include "output/new_model.hpp"
+#include "output/update_in_place.hpp"
+#include "shell/Unit1.hpp"
+#include "shell/file_names.hpp"
+
+namespace quorvel {
+
+void TForm1::sbUpdateClick() {
+    if (!opened_ || BglFName.text.empty()) return;
+    OutputOutcome outcome = UpdateModelInPlace(session, BglFName.text, ports_.ui);
+    if (outcome.status != OutputStatus::Done) return;
+    sBar[1].text = outcome.statusText;
+    sbFly.enabled = true;
+}
+
+void TForm1::sbNewMdlClick() {
+    if (!opened_ || BglFName.text.empty()) return;
+    Label4.visible = OutFName.visible = true;
+    NewModelRequest request;
+    request.newMdlFormat = session.newMdlFormat;
+    request.bglPath = BglFName.text;
+    request.prototypeFolder = settings.programDir;
+    OutputOutcome outcome = NewModelCommand(session, request, ports_.ui);
+    if (outcome.status != OutputStatus::Done) return;
+    OutFName.text = outcome.writtenPath;
+    sBar[1].text = outcome.statusText;
+    sbFly.enabled = true;
+}
+
+void TForm1::sbOpenAirClick() {
+    auto air = OpenAirFile(session.modelDir, ports_.ui);
+    if (!air) return;
+    Edit1.text = air->texts.title;
+    Memo1.lines = air->texts.descriptionLines;
+    Memo2.lines = air->texts.specificationLines;
+    Edit2.text = air->texts.tailNumber;
+    Label28.caption = air->path;
+    sbSaveAir.enabled = true;
+}
+
+void TForm1::sbSaveAirClick() {
+    if (Label28.caption.empty()) return;
+    AirTexts texts{Edit1.text, Memo1.lines, Memo2.lines, Edit2.text};
+    OutputOutcome outcome = WriteAirTexts(Label28.caption, texts, ports_.ui);
+    if (outcome.status == OutputStatus::Done) sBar[1].text = outcome.statusText;
+}
+
+void TForm1::rgInstSimClick(int item) {
+    if (item < 0 || item >= static_cast<int>(simulators_.found.size())) return;
+    rgInstSim.itemIndex = item;
+    const InstalledSimulator& chosen = simulators_.found[static_cast<std::size_t>(item)];
+    sbFly.caption = kLaunchLead + chosen.shortName;
+    settings.simulatorDir = CutPath(chosen.folder);
+    FSPathlbl.caption = settings.simulatorDir;
+    session.modelDir = AircraftFolderOf(settings.simulatorDir);
+    MDLPathlbl.caption = session.modelDir;
+}
+
+void TForm1::sbFlyClick() {
+    const int item = rgInstSim.itemIndex;
+    std::optional<std::string> program;
+    if (item >= 0 && item < static_cast<int>(simulators_.found.size())) {
+        const InstalledSimulator& chosen = simulators_.found[static_cast<std::size_t>(item)];
+        program = FindFileIgnoringCase(chosen.folder + chosen.exeName);
+    }
+    if (!program) {
+        ports_.ui.ShowMessage(MessageKind::Error, kCannotFindSimulator, MessageButtons::Ok);
+        return;
+    }
+    ProgramStart start;
+    start.program = *program;
+    start.workingDir = simulators_.found[static_cast<std::size_t>(item)].folder;
+    start.environment = ports_.registry.LaunchEnvironment();
+    ports_.launcher.Start(start);  // the simulator is left to itself
+}
+
+void TForm1::DetectSimulatorsNow() {
+    rgInstSim.items.clear();
+    rgInstSim.itemIndex = -1;
+    simulators_ = DetectSimulators(ports_.registry);
+    for (const auto& s : simulators_.found) rgInstSim.items.push_back(s.caption);
+    rgInstSim.visible = Label29.visible = simulators_.GroupShown();
+    if (!simulators_.GroupShown()) return;
+    rgInstSimClick(simulators_.Selected());
+    rgInstSim.height = 23 * static_cast<int>(simulators_.found.size()) + 15;
+    Label29.top = rgInstSim.top + rgInstSim.height + 8;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,32 @@
+// The drive list and folder tree that the two folder dialogs show: the
+// current folder and the folders in it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+struct FolderTree {
+    std::string folder;                   // the current folder; no final separator but on a root
+    std::vector<std::string> subfolders;  // the names of the folders in it, sorted
+
+    // Moves to an existing folder and lists its subfolders; false, and no
+    // change, when there is no such folder.
+    bool MoveTo(const std::string& path);
+    // Moves to the folder that holds the current one.
+    bool MoveUp();
+    // Moves into one of the subfolders.
+    bool Enter(const std::string& subfolder);
+    // The root the current folder is on ("C:\", "/").
+    std::string Root() const;
+};
+
+// The drives of the drive list, and the index of the tree's own in it.
+std::vector<std::string> DriveItems();
+int DriveIndexOf(const FolderTree& tree, const std::vector<std::string>& drives);
+
+// The process's current folder.
+std::string CurrentFolder();
+
+}  // namespace quorvel

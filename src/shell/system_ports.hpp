@@ -1,0 +1,59 @@
+// The real ports of the shell, for the programs (the tests give scripted
+// ones): processes, the library Tolvane, the settings store and the
+// simulators' registry as this platform has them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/ui_port.hpp"
+#include "library/travik_presenter.hpp"
+#include "shell/ports.hpp"
+
+namespace quorvel {
+
+class SystemProcessLauncher : public ProcessLauncher {
+public:
+    bool Start(const ProgramStart& start) override { return StartProgram(start); }
+};
+
+// FnWriteBgl1 from the library file, loaded by name for each call; the
+// checker runs in this process, so that its window is the program's own.
+class LibraryTolvane : public TolvaneBinding {
+public:
+    LibraryTolvane(travik::TravikPresenter& presenter, UiPort& ui) : presenter_(presenter), ui_(ui) {}
+    Call WriteBgl1(const std::string& libraryPath, const std::string& sourcePath) override;
+    bool CheckMdl(const std::string& modelPath) override;
+
+private:
+    travik::TravikPresenter& presenter_;
+    UiPort& ui_;
+};
+
+// The settings store where the platform has no registry: one text file of
+// "[KEY]" sections with "Name=value" lines, rewritten whole at every change.
+class FileSettingsStore : public SettingsStore {
+public:
+    explicit FileSettingsStore(std::string path) : path_(std::move(path)) {}
+    bool CreateKey(const std::string& key) override;
+    StoreValue ReadString(const std::string& key, const std::string& name) override;
+    bool WriteString(const std::string& key, const std::string& name, const std::string& value) override;
+    std::string Where(const std::string& key, const std::string& name) override;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+inline constexpr const char* kStoreFileName = "registry.ini";
+
+// The registry on Windows; elsewhere the file kStoreFileName in the user's
+// configuration folder for Quorvel (configFolder, ending in the separator).
+std::unique_ptr<SettingsStore> MakeSystemSettingsStore(const std::string& configFolder);
+
+// The registry on Windows (its 32-bit view); elsewhere the Wine prefix's
+// (WinePrefixFolder()).
+std::unique_ptr<RegistryReader> MakeSystemRegistryReader();
+
+}  // namespace quorvel

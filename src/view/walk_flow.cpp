@@ -1,0 +1,264 @@
+// The evaluator's flow: calls and returns, jumps, the conditions decided from
+// the variables, placements, and the bounds of the walk.
+#include <cmath>
+
+#include "input/code_scan.hpp"
+#include "model/operand_values.hpp"
+#include "view/walker.hpp"
+
+namespace quorvel {
+
+namespace {
+
+constexpr double kDegreesPerAngleUnit = 360.0 / 65536.0;
+
+double Degrees(std::int64_t angleUnits) { return static_cast<double>(angleUnits) * kDegreesPerAngleUnit; }
+
+}  // namespace
+
+std::int64_t Instruction::Int(int k) const { return OperandInteger(info->fields[static_cast<std::size_t>(k)], bytes); }
+
+double Instruction::Real(int k) const { return OperandReal(info->fields[static_cast<std::size_t>(k)], bytes); }
+
+std::uint32_t Instruction::ItemCount() const {
+    return info->itemSize ? (length - (Items() - bytes)) / info->itemSize : 0;
+}
+
+const std::uint8_t* Instruction::Items() const {
+    for (const auto& f : info->Fields())
+        if (f.type == FieldType::Items) return bytes + f.offset;
+    return bytes + length;
+}
+
+Walker::Walker(const ModelSession& s, Bytes file, const VariableState& vars, const WalkLimits& limits)
+    : s_(s), file_(file), vars_(vars), limits_(limits), begin_(s.bglOffset),
+      end_(static_cast<std::int64_t>(s.bglOffset) + s.bglLength) {
+    if (end_ > static_cast<std::int64_t>(file.size())) end_ = static_cast<std::int64_t>(file.size());
+    placements_.emplace_back();
+    unitsPerMetre_ = s.scaleUnitsPerMetre > 0 ? s.scaleUnitsPerMetre
+                                              : ScaleFromExponent(s.scaleExponent).unitsPerMetre;
+}
+
+Drawing Walker::Run() {
+    std::int64_t at = begin_;
+    while (running_) {
+        if (d_.stepsWalked >= limits_.steps) {
+            Stop(WalkEnd::StepLimit, at);
+            break;
+        }
+        ++d_.stepsWalked;
+        next_ = at;
+        Step(at);
+        at = next_;
+    }
+    return std::move(d_);
+}
+
+void Walker::Stop(WalkEnd why, std::int64_t at) {
+    if (d_.end == WalkEnd::Complete) {
+        d_.end = why;
+        d_.endOffset = at;
+    }
+    if (why != WalkEnd::UnknownCode) running_ = false;
+}
+
+// The end of a routine: back to its caller with the caller's placement, or
+// the end of the walk at the entry's own end.
+void Walker::EndPath() {
+    if (frames_.empty()) {
+        running_ = false;
+        return;
+    }
+    Frame f = frames_.back();
+    frames_.pop_back();
+    placements_.resize(f.placementDepth);
+    next_ = f.returnTo;
+}
+
+void Walker::Jump(std::int64_t target) {
+    if (target < begin_ || target >= end_) EndPath();
+    else next_ = target;
+}
+
+void Walker::EnterRoutine(std::int64_t target, std::int64_t returnTo, const Placement& local) {
+    if (target < begin_ || target >= end_) return;  // nothing of this model to draw there
+    if (static_cast<int>(frames_.size()) >= limits_.callDepth) {
+        Stop(WalkEnd::DepthLimit, returnTo);
+        return;
+    }
+    frames_.push_back({returnTo, placements_.size()});
+    placements_.push_back(Combine(local, Current()));
+    next_ = target;
+}
+
+void Walker::Step(std::int64_t at) {
+    if (at < begin_ || at + 2 > end_) {
+        EndPath();
+        return;
+    }
+    const std::uint16_t w = PeekU16(file_.data() + at);
+    switch (w) {
+        case 0x0000:
+        case 0x0001:
+        case 0x0003:
+            // The end word, or a data table reached without its Jump: the
+            // path ends here.
+            EndPath();
+            return;
+        case 0x0002:
+            if (s_.mdlFormat == kLayoutCfsDefault) {
+                // In these models the data after a Nop runs up to the next label.
+                const auto& t = s_.targetOffsets;
+                next_ = end_;
+                for (std::int32_t i = 1; i <= s_.targetCount && i < static_cast<std::int32_t>(t.size()); ++i) {
+                    if (t[static_cast<std::size_t>(i)] > at) {
+                        next_ = t[static_cast<std::size_t>(i)];
+                        break;
+                    }
+                }
+            } else {
+                next_ = at + 2;
+            }
+            return;
+        default: break;
+    }
+    const InstructionInfo* info = FindInstruction(w);
+    auto length = info && (IsWalkedCode(w, false) || IsWalkedCode(w, true))
+                      ? InstructionLength(w, file_.subspan(static_cast<std::size_t>(at)))
+                      : std::nullopt;
+    if (!length || at + *length > end_) {
+        Stop(WalkEnd::UnknownCode, at);
+        EndPath();
+        return;
+    }
+    Instruction in{info, w, at, *length, file_.data() + at};
+    next_ = at + *length;
+    // Every element of a list costs a step too, so that a loop over long
+    // lists ends as soon as one over short instructions.
+    d_.stepsWalked += in.ItemCount();
+    Act(in);
+}
+
+// Whether the code under a condition is drawn (the jump is not taken).
+bool Walker::Condition(const Instruction& in) {
+    switch (in.code) {
+        case 0x24: {  // IfVarRange: jumps when the variable is outside low..high
+            std::int16_t v = vars_.Signed(static_cast<std::uint16_t>(in.Int(1)));
+            return v >= in.Int(2) && v <= in.Int(3);
+        }
+        case 0x39:  // IfVarAnd: jumps when no bit of the mask is set
+            return (vars_.Word(static_cast<std::uint16_t>(in.Int(1))) & in.Int(2)) != 0;
+        case 0xB3: {  // IfInF: as IfVarRange, against real bounds
+            double v = vars_.Signed(static_cast<std::uint16_t>(in.Int(1)));
+            return v >= in.Real(2) && v <= in.Real(3);
+        }
+        default:
+            // IfVSize, VectorJump, SetScaleX and RefPoint test the size on
+            // screen, the side the eye is on or the distance: the view looks
+            // at the whole model from close by, so they never jump.
+            return true;
+    }
+}
+
+void Walker::Act(const Instruction& in) {
+    const std::int64_t after = in.offset + in.length;
+    switch (in.code) {
+        case 0x0D:  // Jump
+        case 0x88:  // Jump32
+            if (in.code == 0x88 && (in.Int(0) == 1 || in.Int(0) == -1)) EndPath();
+            else Jump(in.Target(0));
+            return;
+        case 0x22: EndPath(); return;  // Return
+        case 0x23:                     // Call
+        case 0x3B:                     // PBHCall: the view draws the model in its own axes
+            EnterRoutine(in.Target(0), after, {});
+            return;
+        case 0x8A:  // Call32
+            if (in.Int(0) != 1 && in.Int(0) != -1) EnterRoutine(in.Target(0), after, {});
+            return;
+        case 0x33:  // RotatedCall: pitch, bank, heading
+            EnterRoutine(in.Target(0), after, RotationFromAngles(Degrees(in.Int(1)), Degrees(in.Int(2)), Degrees(in.Int(3))));
+            return;
+        case 0x46: {  // TransformCall: each angle plus its variable's word, then the offset
+            auto angle = [&](int k) {
+                auto var = static_cast<std::uint16_t>(in.Int(k + 1));
+                return Degrees(in.Int(k) + (var ? vars_.Signed(var) : 0));
+            };
+            Placement local = RotationFromAngles(angle(4), angle(6), angle(8));
+            local.t = Vec3{static_cast<double>(in.Int(1)), static_cast<double>(in.Int(2)),
+                           static_cast<double>(in.Int(3))} * (1 / unitsPerMetre_);
+            EnterRoutine(in.Target(0), after, local);
+            return;
+        }
+        case 0x4A:  // LightBeamCall: the beam is drawn while its light is on
+            if (vars_.Word(static_cast<std::uint16_t>(in.Int(1))) != 0)
+                EnterRoutine(in.Target(0), after,
+                             Translation(Vec3{static_cast<double>(in.Int(2)), static_cast<double>(in.Int(3)),
+                                              static_cast<double>(in.Int(4))} * (1 / unitsPerMetre_)));
+            return;
+        case 0x24: case 0x39: case 0xB3: case 0x5F: case 0x25: case 0x3A:
+            if (!Condition(in)) Jump(in.Target(0));
+            return;
+        case 0x34:  // SetScaleX: the units of what follows
+            unitsPerMetre_ = ScaleFromExponent(static_cast<std::int16_t>(in.Int(3))).unitsPerMetre;
+            return;
+        case 0xAF: {  // Transform_Mat: a block placed by the matrix and the offset
+            Placement local;
+            for (int k = 0; k < 9; ++k) local.m[static_cast<std::size_t>(k)] = in.Real(3 + k);
+            local.t = Vec3{in.Real(0), in.Real(1), in.Real(2)} * (1 / unitsPerMetre_);
+            placements_.push_back(Combine(local, Current()));
+            return;
+        }
+        case 0xAD:  // Animate: the animated block drawn in its rest place
+            placements_.push_back(Current());
+            return;
+        case 0xAE:  // TransformEnd
+            if (placements_.size() > (frames_.empty() ? 1 : frames_.back().placementDepth + 1))
+                placements_.pop_back();
+            return;
+        case 0x26:  // SetVar
+        case 0x7E:  // SetVar7E
+            vars_.Set(static_cast<std::uint16_t>(in.Int(0)), static_cast<std::int32_t>(in.Int(1)));
+            return;
+        case 0x4D:  // Var2Low64k and Low64k2Var: the first word's value into the second
+        case 0x4E:
+            vars_.Set(static_cast<std::uint16_t>(in.Int(1)), vars_.Word(static_cast<std::uint16_t>(in.Int(0))));
+            return;
+        case 0x1A: case 0x29: Points(in); return;
+        case 0x3E: Polygon(in, false, false); return;
+        case 0x2A: Polygon(in, false, true); return;
+        case 0x1D: Polygon(in, false, true); return;
+        case 0x20: Polygon(in, true, false); return;
+        case 0x7A: Polygon(in, true, true); return;
+        case 0x60: Polygon(in, true, true); return;
+        case 0x05: inSurface_ = true, surfaceOffset_ = in.offset, surface_.clear(); return;
+        case 0x08: EndSurface(); return;
+        case 0x0F: SurfaceStep(in, false); return;
+        case 0x10: SurfaceStep(in, true); return;
+        case 0x37: Dot(in); return;
+        case 0xB2: Light(in); return;
+        case 0xB5: VertexList(in); return;
+        case 0xB6: MaterialList(in); return;
+        case 0xB7: TextureList(in); return;
+        case 0xB8: SetMaterial(in); return;
+        case 0xB9: IndexList(in, true); return;
+        case 0xBA: IndexList(in, false); return;
+        case 0x18: Bitmap(in); return;
+        case 0x43: LoadBitMap(in); return;
+        case 0x14: case 0x50: case 0x51: case 0x52: case 0x2D: case 0x2E: case 0x30: case 0x65: case 0x66: case 0x8F:
+            Colour(in);
+            return;
+        default:
+            // Everything else changes nothing the view draws: the shadow
+            // (ShadowCallVI), library objects, variable bases, crash data,
+            // interpolation, shading hints, markers.
+            return;
+    }
+}
+
+Drawing EvaluateModel(const ModelSession& session, Bytes file, const VariableState& variables,
+                      const WalkLimits& limits) {
+    return Walker(session, file, variables, limits).Run();
+}
+
+}  // namespace quorvel

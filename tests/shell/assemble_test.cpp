@@ -1,0 +1,290 @@
+// Assembling from the main window: which assembler is designated, how each
+// is run, the timer that waits for the log, the error-log window and what
+// an accepted assembly offers.
+#include <gtest/gtest.h>
+
+#include "shell/assemblers.hpp"
+#include "shell/file_names.hpp"
+#include "shell_fixture.hpp"
+
+namespace quorvel::test {
+namespace {
+
+// The presence rules, on real folders.
+TEST(AssemblerChoice, PresenceDecidesWhatStaysDesignated) {
+    const fs::path dir = fs::temp_directory_path() / "quorvel_assembler_choice";
+    fs::remove_all(dir);
+    const std::string programDir = WithTrailingSeparator((dir / "prog").string());
+    const std::string asmDir = WithTrailingSeparator((dir / "asm").string());
+    struct Case {
+        bool scasm, scfree, tolvane;
+        int chosen;
+        int afterChoice;  // rgAsmblrClick
+        int picked;       // PickAssembler with `chosen` designated
+    } cases[] = {
+        {true, false, false, 1, 0, 0},   // ScFree.exe gives way to a present Scasm.exe
+        {true, true, false, 1, 0, 0},
+        {false, true, false, 1, 1, 1},
+        {false, true, false, 0, 1, 1},
+        {false, false, false, 1, 1, 1},  // nothing present: the choice stays
+        {true, false, false, 2, 0, 2},   // no library: back to Scasm.exe; the pick leaves Tolvane alone
+        {false, true, false, 2, 1, 2},
+        {false, false, false, 2, 2, 2},
+        {true, false, true, 2, 2, 2},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "prog");
+        fs::create_directories(dir / "asm");
+        if (c.scasm) {
+            ASSERT_TRUE(WriteFileAtomically(asmDir + "Scasm.exe", std::string("MZ")));
+        }
+        if (c.scfree) {
+            ASSERT_TRUE(WriteFileAtomically(asmDir + "SCFREE.EXE", std::string("MZ")));
+        }
+        if (c.tolvane) {
+            ASSERT_TRUE(WriteFileAtomically(programDir + TolvaneLibraryFileName(), std::string("x")));
+        }
+        SCOPED_TRACE(testing::Message() << c.scasm << c.scfree << c.tolvane << " chosen " << c.chosen);
+        EXPECT_EQ(AssemblerAfterChoice(c.chosen, programDir, asmDir), c.afterChoice);
+        EXPECT_EQ(PickAssembler(c.chosen, asmDir), c.picked);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(AssemblerChoice, LogMarksAndFileNames) {
+    struct Mark {
+        int item;
+        std::vector<std::string> lines;
+        bool marked;
+    } marks[] = {
+        {kScasmItem, {"assembly ok"}, true},
+        {kScasmItem, {"OK"}, false},
+        {kScasmItem, {}, false},
+        {kTolvaneItem, {"Tolvane", "Assembled OK"}, true},
+        {kTolvaneItem, {"Assembled OK"}, false},
+        {kTolvaneItem, {"x", "ok"}, false},
+        {kScFreeItem, {"ok", "OK"}, false},
+    };
+    for (const auto& m : marks) EXPECT_EQ(HasSuccessMark(m.item, m.lines), m.marked) << m.item;
+
+    const std::string s(1, PathSeparator());
+    struct Name {
+        int item;
+        std::string source;
+        std::string bgl;
+    } names[] = {
+        {kScasmItem, s + "a" + s + "plane.scx", s + "a" + s + "plane.bgl"},
+        {kScasmItem, s + "a" + s + "PLANE.SCZ", s + "a" + s + "PLANE.bgl"},
+        {kScasmItem, s + "x.sc" + s + "plane.scx", s + "x.sc" + s + "plane.bgl"},  // never in a folder
+        {kScasmItem, s + "a" + s + "plane.txt", s + "a" + s + "plane.bgl"},
+        {kScasmItem, s + "a" + s + "plane.sc", s + "a" + s + "plane.bgl"},
+        {kTolvaneItem, s + "a" + s + "plane.old.scx", s + "a" + s + "plane.bgl"},  // the file Tolvane writes
+        {kTolvaneItem, s + "a" + s + "plane.scx", s + "a" + s + "plane.bgl"},
+    };
+    for (const auto& n : names) EXPECT_EQ(BglPathFor(n.item, n.source), n.bgl) << n.source;
+
+    EXPECT_EQ(ScasmParameters(s + "f" + s + "My Plane.scx"), "\"My Plane.scx\" -L -RAW");
+}
+
+TEST(AssemblerChoice, TheVerdictOnNewCode) {
+    struct Case {
+        MdlFormat layout;
+        std::uint32_t length, max;
+        bool update;
+        bool offered;
+        MdlFormat preset;
+        std::vector<MdlFormat> layouts;
+    } cases[] = {
+        {2, 65524, 65524, true, true, 2, {2, 3, 6}},
+        {2, 65525, 65524, false, true, 3, {3, 6, 7}},
+        {9, 131055, 65524, false, true, 3, {3, 6, 7}},
+        {7, 131056, 1048559, true, true, 7, {7}},
+        {8, 10, 0, false, false, 0, {}},     // no room: never updated, no new model offered
+        {11, 1048559, 1048559, true, false, 0, {}},
+    };
+    for (const auto& c : cases) {
+        AssemblyVerdict v = JudgeNewCode(c.layout, c.length, c.max);
+        EXPECT_EQ(v.updateAllowed, c.update) << c.length;
+        EXPECT_EQ(v.updateText, c.update ? "Input .mdl File can be Updated"
+                                         : "Modified data is too big to Update Input .mdl File");
+        EXPECT_EQ(v.newModelOffered, c.offered) << c.length;
+        EXPECT_EQ(v.newMdlFormat, c.preset) << c.length;
+        EXPECT_EQ(v.offeredLayouts, c.layouts) << c.length;
+    }
+}
+
+class Assembling : public MainWindowTest {
+protected:
+    std::string source;  // a saved listing
+    std::string sourceFolder;
+
+    TForm1& Ready(const char* sourceName = "cub.scx") {
+        TForm1& f = Form();
+        Open(Sample());
+        source = work + "src" + PathSeparator() + sourceName;
+        sourceFolder = work + "src" + PathSeparator();
+        SaveAs(source);
+        ui.messages.clear();
+        return f;
+    }
+    void PutScasm() { ASSERT_TRUE(WriteFileAtomically(work + "asm" + PathSeparator() + "SCASM.EXE", std::string("MZ"))); }
+};
+
+TEST_F(Assembling, AMissingAssemblerIsNamed) {
+    TForm1& f = Ready();
+    f.Compile1Click();
+    EXPECT_EQ(LastMessage(), "Unable to locate " + work + "asm" + PathSeparator() + "Scasm.exe");
+    EXPECT_FALSE(timer.running);
+    EXPECT_TRUE(launcher.starts.empty());
+}
+
+TEST_F(Assembling, ScasmIsStartedOnTheSourceAndItsLogAwaited) {
+    PutScasm();
+    TForm1& f = Ready("My Plane.scx");
+    ASSERT_TRUE(WriteFileAtomically(sourceFolder + "SCAERROR.LOG", std::string("stale ok")));
+    f.Compile1Click();
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].program, work + "asm" + PathSeparator() + "SCASM.EXE");
+    EXPECT_EQ(launcher.starts[0].parameters, "\"My Plane.scx\" -L -RAW");
+    EXPECT_EQ(launcher.starts[0].workingDir, sourceFolder);
+    EXPECT_FALSE(FileExistsIgnoringCase(sourceFolder + "scaerror.log"));  // the old log is gone
+    EXPECT_EQ(f.sBar[1].text, " ");
+    ASSERT_TRUE(timer.running);
+
+    // No log yet: the timer keeps looking.
+    timer.Tick();
+    EXPECT_TRUE(timer.running);
+    EXPECT_TRUE(ui.events.back().rfind("window:", 0) != 0);
+
+    // The log of a clean run, and a .bgl beside it.
+    ASSERT_TRUE(WriteFileAtomically(sourceFolder + "scaerror.log", std::string("Scasm ok\r\n")));
+    std::vector<std::uint8_t> bgl = {0x10, 0x00, 0x01, 0x00};  // 65,552 bytes of code, as its field says
+    ASSERT_TRUE(WriteFileAtomically(sourceFolder + "My Plane.bgl", bgl));
+    int logTop = 0;
+    std::vector<std::string> shownLog;
+    ui.onErrorLog = [&](TFmScaErr& w) {
+        logTop = w.top;
+        shownLog = w.RichEdit1.lines;
+        EXPECT_TRUE(w.BitBtn1.enabled);
+        w.BitBtn1Click();
+    };
+    timer.Tick();
+    EXPECT_FALSE(timer.running);
+    EXPECT_EQ(logTop, f.top + 60);
+    EXPECT_EQ(f.FmScaErr.left, f.left + 16);
+    EXPECT_EQ(shownLog, (std::vector<std::string>{"Scasm ok"}));
+    EXPECT_EQ(f.BglFName.text, sourceFolder + "My Plane.bgl");
+    EXPECT_EQ(f.DataLength.caption, "   65,552");
+    EXPECT_EQ(f.BglDatLen.value, 65552);
+    EXPECT_EQ(f.session.bglFileLength, 65552);
+    EXPECT_FALSE(f.sbUpdate.enabled);  // too big for layout 2
+    EXPECT_EQ(f.Label21.caption, "Modified data is too big to Update Input .mdl File");
+    EXPECT_TRUE(f.sbNewMdl.enabled && f.NewMdl1.enabled);
+    EXPECT_EQ(f.session.newMdlFormat, 3);
+    EXPECT_TRUE(f.rb2.checked && !f.rb1.enabled && f.rb4.enabled && !f.rb5.enabled);
+}
+
+TEST_F(Assembling, AScasmThatDoesNotStartIsAnError) {
+    PutScasm();
+    TForm1& f = Ready();
+    launcher.result = false;
+    f.Compile1Click();
+    EXPECT_EQ(LastMessage(), "Error in assembling" + source);
+    EXPECT_FALSE(timer.running);
+    EXPECT_FALSE(f.sbUpdate.enabled || f.sbNewMdl.enabled || f.sbFly.enabled);
+}
+
+TEST_F(Assembling, TheTimerGivesUpOnALogThatNeverComes) {
+    PutScasm();
+    TForm1& f = Ready();
+    f.Compile1Click();
+    int ticks = 0;
+    while (timer.Tick()) ++ticks;
+    EXPECT_EQ(ticks, kLogPollLimit);
+    EXPECT_EQ(LastMessage(), kNoLogFound + sourceFolder + "scaerror.log");
+    // Assembling again starts a new wait.
+    f.Compile1Click();
+    EXPECT_TRUE(timer.running);
+}
+
+TEST_F(Assembling, ScFreeIsOnlyDesignated) {
+    ASSERT_TRUE(WriteFileAtomically(work + "asm" + PathSeparator() + "ScFree.exe", std::string("MZ")));
+    TForm1& f = Ready();
+    f.rgAsmblrClick(1);
+    ASSERT_EQ(f.rgAsmblr.itemIndex, 1);
+    f.Compile1Click();
+    EXPECT_TRUE(launcher.starts.empty());
+    EXPECT_FALSE(timer.running);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(f.sBar[1].text, " ");
+}
+
+TEST_F(Assembling, AFailedTolvaneAssemblyShowsItsLogWithoutOK) {
+    TForm1& f = Ready();
+    ASSERT_TRUE(WriteFileAtomically(source, std::string("Area( R )\r\n  NoSuchThing( 1 )\r\nEndA\r\n")));
+    f.rgAsmblrClick(2);
+    f.Compile1Click();
+    EXPECT_EQ(LastMessage(), "Error in assembling" + source);
+    ASSERT_TRUE(timer.running);
+    bool okEnabled = true;
+    ui.onErrorLog = [&](TFmScaErr& w) {
+        okEnabled = w.BitBtn1.enabled;
+        EXPECT_GE(w.RichEdit1.lines.size(), 2u);
+        w.BitBtn2Click();
+    };
+    timer.Tick();
+    EXPECT_FALSE(okEnabled);
+    EXPECT_FALSE(timer.running);
+    EXPECT_EQ(f.BglFName.text, "");
+    EXPECT_TRUE(f.Compile1.enabled);  // still Assembling: the user mends the source and assembles again
+}
+
+// Tolvane returns only when it has finished: without a source there is no
+// log to wait for, and the window does not wait for one.
+TEST_F(Assembling, ATolvaneCallThatWroteNoLogIsNotAwaited) {
+    TForm1& f = Ready();
+    fs::remove(source);
+    f.rgAsmblrClick(2);
+    f.Compile1Click();
+    EXPECT_EQ(LastMessage(), "Error in assembling" + source);
+    EXPECT_FALSE(timer.running);
+}
+
+// A library once loaded may stay in the process: this one's path is never
+// the real library's.
+TEST_F(Assembling, ALibraryFileThatIsNoLibraryIsNoAssembly) {
+    fs::remove(programDir + TolvaneLibraryFileName());
+    ASSERT_TRUE(WriteFileAtomically(programDir + TolvaneLibraryFileName(), std::string("not a library")));
+    TForm1& f = Ready();
+    f.rgAsmblrClick(2);
+    ASSERT_EQ(f.rgAsmblr.itemIndex, 2);
+    f.Compile1Click();
+    EXPECT_EQ(LastMessage(), "Error in assembling" + source);
+    EXPECT_FALSE(timer.running);
+    EXPECT_FALSE(FileExists(sourceFolder + "AsmErr.log"));
+}
+
+TEST_F(Assembling, TheErrorLogWindowOfScFreeClosesAtOnce) {
+    TFmScaErr w;
+    w.designatedAssembler = kScFreeItem;
+    w.sourceFolder = work;
+    w.FormShow();
+    EXPECT_EQ(w.modalResult, ModalResult::Abort);
+    EXPECT_TRUE(w.RichEdit1.lines.empty());
+
+    // An earlier clean log does not leave OK enabled for a log without the mark.
+    ASSERT_TRUE(WriteFileAtomically(work + "AsmErr.log", std::string("Tolvane\r\nAssembled OK\r\n")));
+    w.designatedAssembler = kTolvaneItem;
+    w.FormShow();
+    EXPECT_TRUE(w.BitBtn1.enabled);
+    ASSERT_TRUE(WriteFileAtomically(work + "AsmErr.log", std::string("Tolvane\r\n1 error(s)\r\n")));
+    w.FormShow();
+    EXPECT_FALSE(w.BitBtn1.enabled);
+    EXPECT_TRUE(w.BitBtn2.enabled);
+    w.BitBtn1Click();  // refused
+    EXPECT_FALSE(w.Closed());
+}
+
+}  // namespace
+}  // namespace quorvel::test

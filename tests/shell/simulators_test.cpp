@@ -1,0 +1,186 @@
+// The simulators: what the registry names, how the main window offers them,
+// and the registry of a Wine prefix read from a hand-made system.reg.
+#include <gtest/gtest.h>
+
+#include "shell/simulators.hpp"
+#include "shell/wine_registry.hpp"
+#include "shell_fixture.hpp"
+
+namespace quorvel::test {
+namespace {
+
+RegistryString Str(const std::string& s) { return {RegistryStatus::String, s}; }
+
+// The five rows, each with a value for its folder.
+struct Install {
+    int row;  // index into kSimulatorRows
+    RegistryString folder;
+};
+
+class Simulators : public MainWindowTest {
+protected:
+    void Install(std::initializer_list<test::Install> installs) {
+        for (const auto& i : installs)
+            registry.keys[kSimulatorRows[i.row].key][kSimulatorRows[i.row].folderValue] = i.folder;
+    }
+};
+
+TEST_F(Simulators, TheLastFoundIsChosenAndSetsTheFolders) {
+    struct Case {
+        const char* what;
+        std::vector<test::Install> installs;
+        std::vector<std::string> items;
+        bool shown;
+        std::string launch;
+    } cases[] = {
+        {"all five",
+         {{0, Str("C:\\FS98")}, {1, Str("C:\\CFS")}, {2, Str("C:\\CFS2")}, {3, Str("C:\\FS2000")},
+          {4, Str("C:\\FS2002\\")}},
+         {"Flight Simulator Classic (FS98)", "Combat Flight Simulator", "Combat Flight Simulator 2",
+          "Flight Simulator 2000", "Flight Simulator 2002"},
+         true,
+         "Launch FltSim 2002"},
+        {"only CFS2", {{2, Str("D:\\Games\\CFS2")}}, {"Combat Flight Simulator 2"}, true, "Launch Combat FS 2"},
+        {"FS98 without a folder", {{0, Str("")}, {3, Str("C:\\FS2000")}}, {}, false, "Launch Flight Sim"},
+        {"a number for a folder", {{3, Str("C:\\FS2000")}, {4, {RegistryStatus::NotString, ""}}},
+         {"Flight Simulator 2000"}, false, "Launch Flight Sim"},
+        {"none", {}, {}, false, "Launch Flight Sim"},
+    };
+    for (const auto& c : cases) {
+        registry.keys.clear();
+        for (const auto& i : c.installs)
+            registry.keys[kSimulatorRows[i.row].key][kSimulatorRows[i.row].folderValue] = i.folder;
+        TForm1& f = Form();
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(f.rgInstSim.items, c.items);
+        EXPECT_EQ(f.rgInstSim.visible, c.shown);
+        EXPECT_EQ(f.sbFly.caption, c.launch);
+        if (c.shown) {
+            EXPECT_EQ(f.rgInstSim.itemIndex, static_cast<int>(c.items.size()) - 1);
+            EXPECT_EQ(f.rgInstSim.height, 23 * static_cast<int>(c.items.size()) + 15);
+            EXPECT_EQ(f.Label29.top, f.rgInstSim.top + f.rgInstSim.height + 8);
+        } else {
+            EXPECT_EQ(f.rgInstSim.itemIndex, -1);
+            EXPECT_EQ(f.settings.simulatorDir, "");
+        }
+    }
+}
+
+TEST_F(Simulators, AChoiceMovesTheNextOpenToItsAircraftFolder) {
+    Install({{3, Str("C:\\FS2000")}, {4, Str("C:\\FS2002")}});
+    TForm1& f = Form();
+    const std::string sep(1, PathSeparator());
+    EXPECT_EQ(f.settings.simulatorDir, "C:\\FS2002" + sep);
+    EXPECT_EQ(f.FSPathlbl.caption, "C:\\FS2002" + sep);
+    EXPECT_EQ(f.MDLPathlbl.caption, "C:\\FS2002" + sep + "Aircraft" + sep);
+    Open(Sample());
+    f.rgInstSimClick(0);
+    EXPECT_EQ(f.sbFly.caption, "Launch FltSim 2000");
+    EXPECT_EQ(f.MDLPathlbl.caption, "C:\\FS2000" + sep + "Aircraft" + sep);
+    f.OpenMDL1Click();
+    EXPECT_EQ(ui.dialogs.back().initialDir, "C:\\FS2000" + sep + "Aircraft" + sep);
+}
+
+TEST_F(Simulators, LaunchingWithoutTheProgramIsAnError) {
+    fs::create_directories(root / "fs2000");
+    Install({{3, Str((root / "fs2000").string())}});
+    TForm1& f = Form();
+    f.sbFlyClick();
+    EXPECT_EQ(LastMessage(), "Cannot Find Flight Simulator program");
+    EXPECT_TRUE(launcher.starts.empty());
+    // The program's name in another case is the same program.
+    ASSERT_TRUE(WriteFileAtomically((root / "fs2000" / "fs2000.EXE").string(), std::string("MZ")));
+    f.sbFlyClick();
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].program, (root / "fs2000" / "fs2000.EXE").string());
+    EXPECT_EQ(launcher.starts[0].parameters, "");
+}
+
+// A prefix as Wine leaves it: system.reg, dosdevices with c: and d:.
+class WinePrefix : public ::testing::Test {
+protected:
+    fs::path prefix;
+    void SetUp() override {
+        prefix = fs::temp_directory_path() / "quorvel_wine_prefix";
+        fs::remove_all(prefix);
+        fs::create_directories(prefix / "drive_c" / "Program Files" / "Microsoft Games" / "FS2002" / "AIRCRAFT");
+        fs::create_directories(prefix / "drive_c" / "FS98");
+        fs::create_directories(prefix / "games");
+        fs::create_directories(prefix / "dosdevices");
+        fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
+        fs::create_directory_symlink(prefix / "games", prefix / "dosdevices" / "d:");
+    }
+    void TearDown() override { fs::remove_all(prefix); }
+    void WriteRegistry(const std::string& body) {
+        std::string text = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n" + body;
+        ASSERT_TRUE(WriteFileAtomically((prefix / "system.reg").string(), text));
+    }
+    std::string Local(const fs::path& p) { return WithTrailingSeparator(fs::weakly_canonical(p).string()); }
+};
+
+TEST_F(WinePrefix, ReadsBothBranchesAndMapsTheDrives) {
+    WriteRegistry(
+        "[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\6.1] 1700000000\n"
+        "#time=1d9a\n"
+        "\"Path\"=\"C:\\\\fs98\"\n"
+        "\"Version\"=dword:00000006\n"
+        "\n"
+        "[Software\\\\Microsoft\\\\Microsoft Games\\\\Combat Flight Simulator\\\\2.0] 1700000000\n"
+        "\"EXE Path\"=str(2):\"D:\\\\CFS2\"\n"
+        "\"Blob\"=hex:01,02,\\\n  03,04\n"
+        "\n"
+        "[Software\\\\Wow6432Node\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\8.0] 1700000000\n"
+        "\"EXE Path\"=\"C:\\\\Program Files\\\\Microsoft Games\\\\FS2002\"\n");
+    WinePrefixRegistry registry(prefix.string());
+    SimulatorDetection d = DetectSimulators(registry);
+    ASSERT_FALSE(d.failed);
+    ASSERT_EQ(d.found.size(), 3u);
+    EXPECT_EQ(d.found[0].caption, "Flight Simulator Classic (FS98)");
+    // Windows does not mind the case of a folder's name; the Linux path has the folder's own.
+    EXPECT_EQ(d.found[0].folder, Local(prefix / "drive_c" / "FS98"));
+    EXPECT_EQ(d.found[1].folder, Local(prefix / "games") + "CFS2/");
+    EXPECT_EQ(d.found[2].folder, Local(prefix / "drive_c" / "Program Files" / "Microsoft Games" / "FS2002"));
+    EXPECT_EQ(AircraftFolderOf(d.found[2].folder), d.found[2].folder + "AIRCRAFT/");
+    EXPECT_EQ(d.Selected(), 2);
+    EXPECT_EQ(LaunchCaptionAfter(d), "Launch FltSim 2002");
+    EXPECT_EQ(registry.LaunchEnvironment(),
+              (std::vector<std::pair<std::string, std::string>>{{"WINEPREFIX", prefix.string()}}));
+    EXPECT_EQ(registry.ReadString(kSimulatorRows[0].key, "Version").status, RegistryStatus::NotString);
+    EXPECT_EQ(registry.ReadString(kSimulatorRows[2].key, "blob").status, RegistryStatus::NotString);
+}
+
+TEST_F(WinePrefix, AFolderOnADriveThePrefixDoesNotMapHidesTheList) {
+    WriteRegistry(
+        "[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\7.0] 1\n"
+        "\"Path\"=\"C:\\\\FS2000\"\n"
+        "[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\8.0] 1\n"
+        "\"EXE Path\"=\"Q:\\\\FS2002\"\n");
+    WinePrefixRegistry registry(prefix.string());
+    SimulatorDetection d = DetectSimulators(registry);
+    EXPECT_TRUE(d.failed);
+    EXPECT_FALSE(d.GroupShown());
+    ASSERT_EQ(d.found.size(), 1u);  // what was found before stays
+    EXPECT_EQ(d.found[0].folder, Local(prefix / "drive_c") + "FS2000/");
+}
+
+TEST(WineRegistryText, EscapesAndOddLines) {
+    WineKeys keys = ParseWineRegistry(
+        "[Software\\\\A\\\\B] 1\r\n"
+        "\"Quote\"=\"say \\\"hi\\\"\"\r\n"
+        "\"Wide\"=\"caf\\x00e9\"\r\n"
+        "@=\"default\"\r\n"
+        "\"Broken\"=\"no end\r\n"
+        "[Broken key\r\n"
+        "\"Orphan\"=\"x\"\r\n");
+    ASSERT_EQ(keys.count("software\\a\\b"), 1u);
+    const auto& values = keys["software\\a\\b"];
+    EXPECT_EQ(values.at("quote").text, "say \"hi\"");
+    EXPECT_EQ(values.at("wide").text, "caf\xC3\xA9");
+    EXPECT_EQ(values.at("").text, "default");
+    EXPECT_FALSE(values.at("broken").isString);
+    EXPECT_EQ(values.count("orphan"), 0u);
+    EXPECT_TRUE(ParseWineRegistry("").empty());
+}
+
+}  // namespace
+}  // namespace quorvel::test
