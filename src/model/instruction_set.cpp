@@ -224,6 +224,17 @@ std::optional<std::uint32_t> InstructionLength(const InstructionInfo& r, std::sp
     return std::nullopt;
 }
 
+std::uint32_t LongestInstructionLength() {
+    std::uint32_t longest = 0;
+    for (const auto& row : AllInstructions()) {
+        std::uint32_t most = row.baseLength;
+        if (row.rule == LengthRule::Counted) most += static_cast<std::uint32_t>(row.itemSize) * 0xFFFFu;
+        if (row.rule == LengthRule::LengthField) most = 0xFFFFu;
+        longest = std::max(longest, most);
+    }
+    return longest;
+}
+
 std::string AssemblerKeyword(std::uint16_t code) {
     const auto* row = FindInstruction(code);
     if (!row) return {};

@@ -99,6 +99,10 @@ std::optional<std::uint32_t> InstructionLength(std::uint16_t code, std::span<con
 // The same for a row already looked up.
 std::optional<std::uint32_t> InstructionLength(const InstructionInfo& row, std::span<const std::uint8_t> instruction);
 
+// The most bytes one instruction can take: the largest count or length
+// field any row allows.
+std::uint32_t LongestInstructionLength();
+
 // Keyword of the assembler dialect for a code: the row's own keyword, or
 // the prefix text without its indentation, in lower case, up to and
 // including "(" ("jump(", "return").
