@@ -118,7 +118,7 @@ void BM_PreprocessOnly(benchmark::State& state) {
             state.SkipWithError("the listing does not preprocess");
             return;
         }
-        benchmark::DoNotOptimize(text.text.data());
+        benchmark::DoNotOptimize(text.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(listing.text.size()));
     state.counters["lines/s"] =

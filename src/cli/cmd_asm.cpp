@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "cli/cli_support.hpp"
 #include "cli/commands.hpp"
@@ -39,8 +40,11 @@ int RunAsm(const Args& argsIn) {
     }
     ConsoleUi ui;
     library::AssemblyState state;
-    bool ok = library::AssembleSource(source, ui, state);
-    for (const auto& line : state.log) std::printf("%s\n", line.c_str());
+    // The log's lines are printed as they are written.
+    bool ok = library::AssembleSource(source, ui, state, [](std::string_view line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    });
     std::fflush(stdout);
     return ok ? kExitOk : kExitProblem;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <random>
@@ -262,44 +261,6 @@ bool ChangeBytesInPlace(const std::string& path, std::uint64_t offset, std::size
     if (!change(bytes)) return false;
     if (!file.WriteAt(offset, bytes.data(), count, reason) || !file.FlushToDisk(reason)) return false;
     return file.Close(reason);
-}
-
-FileBlocks::~FileBlocks() {
-    if (file_) std::fclose(file_);
-}
-
-bool FileBlocks::Open(const std::string& path, std::size_t blockSize) {
-    std::error_code ec;
-    if (file_ || !fs::is_regular_file(NativePath(path), ec)) return false;
-    auto size = fs::file_size(NativePath(path), ec);
-    if (ec) return false;
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) return false;
-    blockSize_ = blockSize == 0 ? 1 : blockSize;
-    remaining_ = size;
-    filled_ = 0;
-    atEnd_ = remaining_ == 0;
-    failed_ = false;
-    return true;
-}
-
-bool FileBlocks::ReadMore(std::size_t consumed) {
-    if (atEnd_) return false;
-    consumed = std::min(consumed, filled_);
-    std::size_t kept = filled_ - consumed;
-    if (consumed > 0 && kept > 0) std::memmove(buffer_.data(), buffer_.data() + consumed, kept);
-    auto want = static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, blockSize_));
-    if (buffer_.size() < kept + want) buffer_.resize(std::max(kept + want, 2 * buffer_.size()));
-    std::size_t got = std::fread(buffer_.data() + kept, 1, want, file_);
-    filled_ = kept + got;
-    remaining_ -= got;
-    if (got < want) failed_ = true;  // the file shrank, or the read failed
-    if (remaining_ == 0 || got < want) {
-        atEnd_ = true;
-        std::fclose(file_);
-        file_ = nullptr;
-    }
-    return got > 0;
 }
 
 bool FileExists(const std::string& path) {

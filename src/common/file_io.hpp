@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <span>
@@ -113,38 +112,6 @@ private:
 // there, or the write fails.
 bool ChangeBytesInPlace(const std::string& path, std::uint64_t offset, std::size_t count,
                         const std::function<bool(std::span<std::uint8_t>)>& change, std::string* reason = nullptr);
-
-// A file read front to back in blocks, for large texts read once: a small
-// buffer is reused instead of the whole file being held in memory.
-class FileBlocks {
-public:
-    FileBlocks() = default;
-    FileBlocks(const FileBlocks&) = delete;
-    FileBlocks& operator=(const FileBlocks&) = delete;
-    ~FileBlocks();
-
-    // Opens a regular file; false when it cannot be read.
-    bool Open(const std::string& path, std::size_t blockSize = 128 * 1024);
-    // The bytes read and not yet dropped.
-    std::string_view Window() const { return std::string_view(buffer_.data(), filled_); }
-    // Drops the window's first `consumed` bytes and reads the next block
-    // after the rest. False, with AtEnd(), once the file is read (or a read
-    // fails: then Failed() too).
-    bool ReadMore(std::size_t consumed);
-    bool AtEnd() const { return atEnd_; }
-    bool Failed() const { return failed_; }
-    // Bytes of the file not read yet (its size, right after Open).
-    std::uint64_t Remaining() const { return remaining_; }
-
-private:
-    std::FILE* file_ = nullptr;
-    std::string buffer_;
-    std::size_t filled_ = 0;
-    std::size_t blockSize_ = 0;
-    std::uint64_t remaining_ = 0;  // bytes of the file's size when opened not read yet
-    bool atEnd_ = true;
-    bool failed_ = false;
-};
 
 bool FileExists(const std::string& path);
 // Whether both paths name one existing file (through links or different

@@ -155,14 +155,7 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
                 // Data after a Nop in these models runs up to the next label;
                 // with no label after it, up to the end of the block.
                 if (!Target(at)) return false;
-                const auto& t = session_.targetOffsets;
-                next = end_;
-                for (std::int32_t i = 1; i <= session_.TargetCount(); ++i) {
-                    if (t[static_cast<std::size_t>(i)] > at) {
-                        next = t[static_cast<std::size_t>(i)];
-                        break;
-                    }
-                }
+                next = NextTargetAfter(session_, at, end_);
             } else if (session_.mdlFormat == kLayoutRiff && afterJump) {
                 next = at + kLayout11InterpolateLength;
             } else {

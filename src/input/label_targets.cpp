@@ -55,4 +55,11 @@ void PruneLabelTargets(ModelSession& s) {
     }
 }
 
+std::int64_t NextTargetAfter(const ModelSession& s, std::int64_t at, std::int64_t end) {
+    const auto& t = s.targetOffsets;
+    for (std::int32_t i = 1; i <= s.TargetCount(); ++i)
+        if (t[static_cast<std::size_t>(i)] > at) return t[static_cast<std::size_t>(i)];
+    return end;
+}
+
 }  // namespace quorvel

@@ -18,4 +18,8 @@ bool AddLabelTarget(ModelSession& s, std::int32_t offset, UiPort& ui);
 // instruction stay).
 void PruneLabelTargets(ModelSession& s);
 
+// The first target after `at`, or `end` when there is none: where the data
+// after a Nop runs to in the layout that puts data there.
+std::int64_t NextTargetAfter(const ModelSession& s, std::int64_t at, std::int64_t end);
+
 }  // namespace quorvel

@@ -20,6 +20,12 @@ std::int64_t Instruction::Int(int k) const { return OperandInteger(info->fields[
 
 double Instruction::Real(int k) const { return OperandReal(info->fields[static_cast<std::size_t>(k)], bytes); }
 
+std::int64_t Instruction::Displacement() const {
+    for (const auto& f : info->Fields())
+        if (f.type == FieldType::Disp16 || f.type == FieldType::Disp32) return OperandInteger(f, bytes);
+    return 0;
+}
+
 std::uint32_t Instruction::ItemCount() const {
     return info->itemSize ? (length - (Items() - bytes)) / info->itemSize : 0;
 }
@@ -108,23 +114,17 @@ void Walker::Step(std::int64_t at) {
         case 0x0002:
             if (s_.mdlFormat == kLayoutCfsDefault) {
                 // In these models the data after a Nop runs up to the next label.
-                const auto& t = s_.targetOffsets;
-                next_ = end_;
-                for (std::int32_t i = 1; i <= s_.TargetCount(); ++i) {
-                    if (t[static_cast<std::size_t>(i)] > at) {
-                        next_ = t[static_cast<std::size_t>(i)];
-                        break;
-                    }
-                }
+                next_ = NextTargetAfter(s_, at, end_);
             } else {
                 next_ = at + 2;
             }
             return;
         default: break;
     }
+    // The codes of either walk, as the scan knows them.
     const InstructionInfo* info = FindInstruction(w);
-    auto length = info && (IsWalkedCode(w, false) || IsWalkedCode(w, true))
-                      ? InstructionLength(w, file_.subspan(static_cast<std::size_t>(at)))
+    auto length = info && (info->walks & (WalkMain | WalkEntry))
+                      ? InstructionLength(*info, file_.subspan(static_cast<std::size_t>(at)))
                       : std::nullopt;
     if (!length || at + *length > end_) {
         Stop(WalkEnd::UnknownCode, at);
@@ -165,19 +165,19 @@ void Walker::Act(const Instruction& in) {
     switch (in.code) {
         case 0x0D:  // Jump
         case 0x88:  // Jump32
-            if (in.code == 0x88 && (in.Int(0) == 1 || in.Int(0) == -1)) EndPath();
-            else Jump(in.Target(0));
+            if (in.code == 0x88 && (in.Displacement() == 1 || in.Displacement() == -1)) EndPath();
+            else Jump(in.Target());
             return;
         case 0x22: EndPath(); return;  // Return
         case 0x23:                     // Call
         case 0x3B:                     // PBHCall: the view draws the model in its own axes
-            EnterRoutine(in.Target(0), after, {});
+            EnterRoutine(in.Target(), after, {});
             return;
         case 0x8A:  // Call32
-            if (in.Int(0) != 1 && in.Int(0) != -1) EnterRoutine(in.Target(0), after, {});
+            if (in.Displacement() != 1 && in.Displacement() != -1) EnterRoutine(in.Target(), after, {});
             return;
         case 0x33:  // RotatedCall: pitch, bank, heading
-            EnterRoutine(in.Target(0), after, RotationFromAngles(Degrees(in.Int(1)), Degrees(in.Int(2)), Degrees(in.Int(3))));
+            EnterRoutine(in.Target(), after, RotationFromAngles(Degrees(in.Int(1)), Degrees(in.Int(2)), Degrees(in.Int(3))));
             return;
         case 0x46: {  // TransformCall: each angle plus its variable's word, then the offset
             auto angle = [&](int k) {
@@ -187,17 +187,17 @@ void Walker::Act(const Instruction& in) {
             Placement local = RotationFromAngles(angle(4), angle(6), angle(8));
             local.t = Vec3{static_cast<double>(in.Int(1)), static_cast<double>(in.Int(2)),
                            static_cast<double>(in.Int(3))} * (1 / unitsPerMetre_);
-            EnterRoutine(in.Target(0), after, local);
+            EnterRoutine(in.Target(), after, local);
             return;
         }
         case 0x4A:  // LightBeamCall: the beam is drawn while its light is on
             if (vars_.Word(static_cast<std::uint16_t>(in.Int(1))) != 0)
-                EnterRoutine(in.Target(0), after,
+                EnterRoutine(in.Target(), after,
                              Translation(Vec3{static_cast<double>(in.Int(2)), static_cast<double>(in.Int(3)),
                                               static_cast<double>(in.Int(4))} * (1 / unitsPerMetre_)));
             return;
         case 0x24: case 0x39: case 0xB3: case 0x5F: case 0x25: case 0x3A:
-            if (!Condition(in)) Jump(in.Target(0));
+            if (!Condition(in)) Jump(in.Target());
             return;
         case 0x34:  // SetScaleX: the units of what follows
             unitsPerMetre_ = ScaleFromExponent(static_cast<std::int16_t>(in.Int(3))).unitsPerMetre;

@@ -185,7 +185,7 @@ void Walker::IndexList(const Instruction& in, bool triangles) {
     const std::uint32_t m = in.ItemCount();
     const std::uint8_t* items = in.Items();
     auto vertex = [&](std::uint32_t k) -> const ListVertex* {
-        std::int64_t i = first + PeekU16(items + 2 * k);
+        std::int64_t i = first + PeekU16(items + in.info->itemSize * k);
         return i >= 0 && i < static_cast<std::int64_t>(vertexList_.size()) ? &vertexList_[static_cast<std::size_t>(i)]
                                                                             : nullptr;
     };
@@ -212,24 +212,28 @@ void Walker::IndexList(const Instruction& in, bool triangles) {
     }
 }
 
-// Bitmap: an 8-character name and a 4-character extension, as the texture
-// list of a listing names it (trimmed, lower case).
+// Bitmap: the characters of its name and extension fields, without blanks,
+// in lower case.
 void Walker::Bitmap(const Instruction& in) {
     std::string name;
-    for (int k = 0; k < 12; ++k) {
-        auto c = static_cast<unsigned char>(in.bytes[10 + k]);
-        if (c > 32) name += static_cast<char>(std::tolower(c));
+    for (const OperandField& f : in.info->Fields()) {
+        if (f.type != FieldType::Chars) continue;
+        for (int k = 0; k < f.width; ++k) {
+            auto c = static_cast<unsigned char>(in.bytes[f.offset + k]);
+            if (c > 32) name += static_cast<char>(std::tolower(c));
+        }
     }
     texture_ = Texture(name);
     textureColour_.reset();
 }
 
-// LoadBitMap: the name after the twelve fixed bytes, and a colour whose red,
+// LoadBitMap: the name after the fixed fields, and a colour whose red,
 // green and blue are c0, c2 and c3 (c1 selects, as in RGBSColor).
 void Walker::LoadBitMap(const Instruction& in) {
-    if (in.length < 12) return;
-    texture_ = Texture(NameFromBytes(in.bytes + 12, in.bytes + in.length));
-    textureColour_ = Rgba{in.bytes[8], in.bytes[10], in.bytes[11], 255};
+    if (in.length < in.info->baseLength) return;
+    texture_ = Texture(NameFromBytes(in.Items(), in.bytes + in.length));
+    textureColour_ = Rgba{static_cast<std::uint8_t>(in.Int(3)), static_cast<std::uint8_t>(in.Int(5)),
+                          static_cast<std::uint8_t>(in.Int(6)), 255};
 }
 
 void Walker::Colour(const Instruction& in) {

@@ -30,7 +30,10 @@ struct Instruction {
     // The k-th operand field of the table's row.
     std::int64_t Int(int k) const;
     double Real(int k) const;
-    std::int64_t Target(int k) const { return offset + Int(k); }
+    // The displacement field the row marks (16 or 32 bits), and the offset
+    // it leads to.
+    std::int64_t Displacement() const;
+    std::int64_t Target() const { return offset + Displacement(); }
     // The counted elements: how many, and where the first one starts.
     std::uint32_t ItemCount() const;
     const std::uint8_t* Items() const;

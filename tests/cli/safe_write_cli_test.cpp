@@ -222,11 +222,35 @@ TEST_F(SafeWriteCli, HostileModelsStayInBoundedMemory) {
     EXPECT_LT(check.out.size(), 200u * 1024);
 }
 
+// An assembly reads its source, its preprocessed file and its log a block
+// at a time: megabytes of noise take no more memory than a small source,
+// and end as a failed assembly with its log, also under a tight
+// address-space limit.
+TEST_F(SafeWriteCli, AnAssemblyOfNoiseStaysInBoundedMemory) {
+    constexpr std::size_t kSize = 12 << 20;
+    {
+        // Gone before the command starts: a child's peak counts what it had
+        // before it was replaced by the command.
+        Bytes8 noise(kSize);
+        std::mt19937 random(7);
+        for (auto& b : noise) b = static_cast<std::uint8_t>(random());
+        Put("noise.scx", noise);
+    }
+    testkit::Finished free = Run({"asm", P("noise.scx")});
+    EXPECT_EQ(free.exitCode, 1) << free.err;
+    EXPECT_LT(free.peakMemoryKb, static_cast<long>(kSize / 1024));
+    EXPECT_NE(free.out.find("Assembly Failed on 1st Pass  "), std::string::npos);
+    testkit::Finished limited = Run({"asm", P("noise.scx")}, 48ull << 20);
+    EXPECT_EQ(limited.exitCode, 1) << limited.err;
+    EXPECT_EQ(limited.out, free.out);
+    EXPECT_FALSE(fs::exists(P("noise.bgl")));
+}
+
 // Running out of memory is a message, not a raw exception, and changes no
-// file: an assembly of a large source under a small address-space limit.
+// file: an assembly of a source whose one line does not fit a small
+// address-space limit.
 TEST_F(SafeWriteCli, RunningOutOfMemoryIsAClearMessage) {
     std::string source(40 << 20, 'x');
-    for (std::size_t i = 0; i < source.size(); i += 97) source[i] = '\n';
     ASSERT_TRUE(WriteFileAtomically(P("big.scx"), source));
     testkit::Finished r = Run({"asm", P("big.scx")}, 96ull << 20);
     EXPECT_EQ(r.exitCode, 1) << r.err;

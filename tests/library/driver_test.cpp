@@ -136,13 +136,14 @@ TEST_F(Assemble, SourceNamedLikeAnOutputIsKept) {
         std::string text = Listing(ModelListing(kTwentyBytes));
         std::string src = folder.Write(name, text);
         AssemblyState state;
-        EXPECT_FALSE(AssembleSource(src, ui, state)) << name;
+        Lines told;
+        EXPECT_FALSE(AssembleSource(src, ui, state, [&](std::string_view line) { told.emplace_back(line); })) << name;
         EXPECT_EQ(asmtest::ReadText(src), text) << name;
-        ASSERT_EQ(state.log.size(), 2u) << name;
-        EXPECT_EQ(state.log[0], "Error - the source file " + src + " has the name of a file the assembler writes");
-        EXPECT_EQ(state.log[1], "Assembly Failed on 1st Pass  1 error(s)");
+        ASSERT_EQ(told.size(), 2u) << name;
+        EXPECT_EQ(told[0], "Error - the source file " + src + " has the name of a file the assembler writes");
+        EXPECT_EQ(told[1], "Assembly Failed on 1st Pass  1 error(s)");
         if (std::string(name) != "AsmErr.log") {
-            EXPECT_EQ(Log(), state.log) << name;
+            EXPECT_EQ(Log(), told) << name;
         }
         std::filesystem::remove(src);
     }

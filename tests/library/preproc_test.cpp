@@ -26,7 +26,7 @@ struct Run {
 Run PreprocessSource(const ScratchFolder& folder, const Lines& source) {
     Run r;
     ResetAssemblyState(r.state);
-    const std::string text = PreprocessText(r.state, folder.Folder(), Listing(source)).text;
+    const std::string text = PreprocessText(r.state, folder.Folder(), Listing(source));
     for (std::size_t at = 0; at < text.size();) {
         std::size_t end = text.find("\r\n", at);
         r.result.lines.push_back(text.substr(at, end - at));

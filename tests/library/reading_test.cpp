@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "asm_test_support.hpp"
 #include "library/assembler/assembly_state.hpp"
 #include "library/assembler/tokenizer.hpp"
 
@@ -62,6 +63,7 @@ std::string PlainNormaliseLine(std::string_view raw) {
 
 TEST(NormaliseLine, AgreesWithTheDefinitionAndIsIdempotent) {
     for (const auto& t : ProbeTexts()) {
+        if (t.find_first_of("\r\n") != std::string::npos) continue;  // a line holds no line end
         std::string out = NormaliseLine(t);
         ASSERT_EQ(out, PlainNormaliseLine(t)) << "[" << t << "]";
         EXPECT_EQ(NormaliseLine(out), out) << "[" << t << "]";
@@ -122,9 +124,10 @@ std::vector<std::string> PlainLines(const std::string& text) {
     return lines;
 }
 
-TEST(LineReader, GivesTheLinesNormalised) {
+std::vector<std::string> ReaderTexts() {
     std::vector<std::string> texts = {"", "\n", "\r", "\r\n", "a", "a\n", "a\r\nb", "a\rb\nc\r\n\r\nd",
-                                      "\n\n", "x\r\r\ny", "Line One\r\n\tline \"Two\"\r\n"};
+                                      "\n\n", "x\r\r\ny", "Line One\r\n\tline \"Two\"\r\n",
+                                      "  ; Kept As Is\r\nX ; Not A Comment\r\n\"A;b\r\nC\"D\"E\rF"};
     std::mt19937 rng(3);
     const char pieces[] = {'a', ' ', '\r', '\n', 'B', '\t', '"', ';'};
     for (int i = 0; i < 500; ++i) {
@@ -132,7 +135,11 @@ TEST(LineReader, GivesTheLinesNormalised) {
         for (char& c : t) c = pieces[rng() % sizeof pieces];
         texts.push_back(t);
     }
-    for (const auto& t : texts) {
+    return texts;
+}
+
+TEST(LineReader, GivesTheLinesNormalised) {
+    for (const auto& t : ReaderTexts()) {
         auto expected = PlainLines(t);
         LineReader r(t);
         std::vector<std::string> got;
@@ -144,6 +151,50 @@ TEST(LineReader, GivesTheLinesNormalised) {
             EXPECT_EQ(r.Take(), expected[0]);
         }
     }
+}
+
+// A file read in blocks as small as two bytes gives the same lines: a line
+// (or its CR LF) split between blocks, a line longer than a block. Every
+// line taken stays as it was until the reader is told it is no longer
+// used, however many blocks were read after it.
+TEST(LineReader, ReadsAFileInBlocksKeepingTheLinesInUse) {
+    asmtest::ScratchFolder folder;
+    const std::string path = folder.File("text.scx");
+    for (const auto& t : ReaderTexts()) {
+        folder.Write("text.scx", t);
+        const auto expected = PlainLines(t);
+        for (std::size_t block : {2, 3, 7, 64}) {
+            LineReader r;
+            ASSERT_TRUE(r.Open(path, nullptr, block));
+            for (int round = 0; round < 2; ++round) {
+                // Every line held at once, as one statement holds its lines.
+                std::vector<std::string_view> held;
+                while (!r.AtEnd()) held.push_back(r.Take());
+                EXPECT_EQ(std::vector<std::string>(held.begin(), held.end()), expected) << t << " in blocks of " << block;
+                // Then line by line, each released before the next.
+                r.Rewind();
+                std::vector<std::string> one;
+                for (;;) {
+                    r.Release();
+                    if (r.AtEnd()) break;
+                    one.emplace_back(r.Take());
+                }
+                EXPECT_EQ(one, expected) << t << " in blocks of " << block;
+                EXPECT_FALSE(r.Failed());
+                r.Rewind();
+            }
+        }
+    }
+}
+
+TEST(LineReader, AFileThatCannotBeOpenedSaysWhy) {
+    asmtest::ScratchFolder folder;
+    LineReader r;
+    std::string reason;
+    EXPECT_FALSE(r.Open(folder.File("none.scx"), &reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_FALSE(r.Open(folder.Folder(), &reason));
 }
 
 }  // namespace

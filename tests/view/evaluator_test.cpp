@@ -276,6 +276,38 @@ TEST(Evaluator, AnUnknownCodeEndsOnlyItsOwnRoutine) {
     EXPECT_EQ(m->Draw().polygons.size(), 1u);
 }
 
+// 32-bit jumps and calls go where their displacement field leads; the
+// displacements 1 and -1 mark no routine: a Call32 so is passed over, a
+// Jump32 so ends its path.
+TEST(Evaluator, ThirtyTwoBitJumpsAndCalls) {
+    struct Case {
+        const char* what;
+        void (*code)(CodeBuilder&);
+        std::size_t polygons;
+    };
+    const Case cases[] = {
+        {"Call32 of a routine that draws",
+         [](CodeBuilder& c) { c.Op(0x8A).Disp32("draw").Return().Label("draw").Poly(0, 0, 0, 0, {0, 1, 2}).Return(); },
+         1},
+        {"Call32 [1] is passed over", [](CodeBuilder& c) { c.Op(0x8A).Int32(1).Poly(0, 0, 0, 0, {0, 1, 2}).Return(); },
+         1},
+        {"Jump32 over a polygon",
+         [](CodeBuilder& c) { c.Op(0x88).Disp32("over").Poly(0, 0, 0, 0, {0, 1, 2}).Label("over").Return(); }, 0},
+        {"Jump32 [-1] ends the path", [](CodeBuilder& c) { c.Op(0x88).Int32(-1).Poly(0, 0, 0, 0, {0, 1, 2}).Return(); },
+         0},
+    };
+    for (const Case& k : cases) {
+        CodeBuilder c = Entry(8);
+        c.Points(0, {{0, 0, 0}, {256, 0, 0}, {256, 256, 0}});
+        k.code(c);
+        auto m = Open(c.Build());
+        ASSERT_TRUE(m->ok) << k.what;
+        Drawing d = m->Draw();
+        EXPECT_EQ(d.polygons.size(), k.polygons) << k.what;
+        EXPECT_EQ(d.end, WalkEnd::Complete) << k.what;
+    }
+}
+
 TEST(Evaluator, SetVarChangesWhatFollows) {
     CodeBuilder c = Entry(8);
     c.Points(0, {{0, 0, 0}, {256, 0, 0}, {256, 256, 0}});

@@ -22,35 +22,24 @@ constexpr int kPreprocessorErrorLimit = 9;
 struct Preprocessor {
     AssemblyState& state;
     std::string folder;
-    PreprocessedSource out;   // the preprocessed file so far
+    const TextSink& out;      // takes the file's text in pieces
+    std::string piece;        // the file's text not handed over yet
+    bool written = true;      // false once `out` refused a piece
     std::string substituted;  // a reference point's statement after parameter substitution
-    const TextSink* sink;     // takes the file's text in pieces; none: kept in out.text
 };
 
-constexpr std::size_t kSinkPiece = 64 * 1024;
+constexpr std::size_t kPiece = 64 * 1024;
 
-// Hands the file's text so far to the sink.
 void HandOver(Preprocessor& p) {
-    if (p.out.fileWritten && !(*p.sink)(p.out.text)) p.out.fileWritten = false;
-    p.out.text.clear();
+    if (p.written && !p.out(p.piece)) p.written = false;
+    p.piece.clear();
 }
 
-// Appends a line the preprocessor puts together to the preprocessed file;
-// the passes read it normalised.
-void EmitBuilt(Preprocessor& p, std::string_view line) {
-    p.out.text.append(line);
-    p.out.text.append("\r\n", 2);
-    p.out.lines.AddLine(line);
-    if (p.sink && p.out.text.size() >= kSinkPiece) HandOver(p);
-}
-
-// Appends a line as the preprocessor's input reader gave it (normalised
-// already) to the preprocessed file.
+// Appends a line to the preprocessed file.
 void Emit(Preprocessor& p, std::string_view line) {
-    p.out.text.append(line);
-    p.out.text.append("\r\n", 2);
-    p.out.lines.AddReadLine(line);
-    if (p.sink && p.out.text.size() >= kSinkPiece) HandOver(p);
+    p.piece.append(line);
+    p.piece.append("\r\n", 2);
+    if (p.piece.size() >= kPiece) HandOver(p);
 }
 
 std::string Number(int n) { return std::to_string(n); }
@@ -174,19 +163,22 @@ void ExpandMacro(Preprocessor& p, int invocation) {
     // unquoted name reaches here in lower case.
     std::string path = name.empty() ? name : ResolveMacroPath(p, name);
     path = FindFileIgnoringCase(path).value_or(path);
-    auto text = path.empty() ? std::nullopt : ReadTextFile(path);
-    if (!text) {
+    LineReader macro;
+    if (path.empty() || !macro.Open(path)) {
         ++s.errorCount;
         LogStatementError(p, invocation, "Macro file not found: " + (path.empty() ? std::string("(no name)") : path));
         return;
     }
-    LineReader macro(std::move(*text));
     LineReader* outer = s.reading.input;
     const std::string_view statementLine = s.reading.currentLine;
     ProcessInvocation(p, m, macro);
     s.reading.input = outer;
     s.reading.currentLine = statementLine;
     s.reading.statementRest = {};
+    if (macro.Failed()) {
+        ++s.errorCount;
+        LogStatementError(p, invocation, "Macro file cannot be read: " + path + " (" + macro.FailureReason() + ")");
+    }
 }
 
 // The rewritten statement keeps the preprocessed file's own spelling,
@@ -207,7 +199,7 @@ void RewriteReferencePoint(Preprocessor& p, int invocation) {
     if (mode == "nsi") {
         std::string w[5];
         for (auto& t : w) t = Token(p, invocation);
-        EmitBuilt(p, "RefPt( nsi " + label + " " + w[2] + " " + w[4] + " " + w[0] + " )");
+        Emit(p, "RefPt( nsi " + label + " " + w[2] + " " + w[4] + " " + w[0] + " )");
         if (Token(p, invocation) != ")") fail();
         return;
     }
@@ -228,11 +220,11 @@ void RewriteReferencePoint(Preprocessor& p, int invocation) {
         if (Token(p, invocation) != ")") h = Token(p, invocation);
     }
     if (mode == "2")
-        EmitBuilt(p, "RefPt( abs " + label + " " + p1 + " " + p2 + " " + scale + " " + a + " " + b + " " + h + " )");
+        Emit(p, "RefPt( abs " + label + " " + p1 + " " + p2 + " " + scale + " " + a + " " + b + " " + h + " )");
     else if (mode == "7")
-        EmitBuilt(p, "RefPt( agl " + label + " " + p1 + " " + p2 + " " + scale + " " + a + " " + b + " )");
+        Emit(p, "RefPt( agl " + label + " " + p1 + " " + p2 + " " + scale + " " + a + " " + b + " )");
     else
-        EmitBuilt(p, "RefPt( ns " + label + " " + p1 + " " + p2 + " " + a + " " + b + " " + h + " )");
+        Emit(p, "RefPt( ns " + label + " " + p1 + " " + p2 + " " + a + " " + b + " " + h + " )");
 }
 
 void CopyTextureList(Preprocessor& p) {
@@ -252,7 +244,7 @@ void CopyTextureList(Preprocessor& p) {
         const std::size_t blank2 = rest.find(' ');
         const std::string_view second = rest.substr(0, blank2);
         const std::string_view tail = blank2 == std::string_view::npos ? std::string_view() : TrimControl(rest.substr(blank2));
-        EmitBuilt(p, std::string(first) + " 0x" + std::string(second) + " " + std::string(tail));
+        Emit(p, std::string(first) + " 0x" + std::string(second) + " " + std::string(tail));
     }
 }
 
@@ -267,7 +259,7 @@ bool EmitCopiedLine(Preprocessor& p, int invocation, std::string_view line) {
     std::size_t at = copy.find('@');
     if (at != std::string::npos) copy.replace(at, 1, Number(invocation));
     if (copy.find('%') != std::string::npos) copy = SubstituteParameters(p.state, invocation, std::move(copy));
-    EmitBuilt(p, copy);
+    Emit(p, copy);
     return copy.find(')') != std::string::npos;
 }
 
@@ -393,30 +385,30 @@ void HandleStatement(Preprocessor& p, int invocation, const SourceLine& line) {
             Emit(p, k);
             break;
         case Directive::Word: Emit(p, k); break;
-        case Directive::BglVersion: EmitBuilt(p, std::string(k) + " 0x" + Token(p, invocation) + " )"); break;
+        case Directive::BglVersion: Emit(p, std::string(k) + " 0x" + Token(p, invocation) + " )"); break;
         case Directive::Light: {
             std::string out = std::string(k) + ' ';
             if (AppendTokens(p, invocation, out, 8) && AppendPrefixedToken(p, invocation, out))
                 AppendTokensToClose(p, invocation, out);
-            EmitBuilt(p, out);
+            Emit(p, out);
             break;
         }
         case Directive::LoadBitmap: {
             std::string out = std::string(k) + ' ';
             if (AppendTokens(p, invocation, out, 2) && AppendPrefixedToken(p, invocation, out))
                 AppendTokensToClose(p, invocation, out);
-            EmitBuilt(p, out);
+            Emit(p, out);
             break;
         }
         case Directive::RgbColour: {
             std::string out = std::string(k) + ' ';
             if (AppendPrefixedToken(p, invocation, out)) AppendTokensToClose(p, invocation, out);
-            EmitBuilt(p, out);
+            Emit(p, out);
             break;
         }
         case Directive::TextureList: CopyTextureList(p); break;
         case Directive::RefPoint: RewriteReferencePoint(p, invocation); break;
-        case Directive::Set: EmitBuilt(p, ";" + std::string(s.reading.currentLine)); break;
+        case Directive::Set: Emit(p, ";" + std::string(s.reading.currentLine)); break;
         case Directive::Macro: ExpandMacro(p, invocation); break;
         case Directive::Menu: break;  // menu conditions are dropped; the lines between them are kept
         case Directive::Copy: CopyStatement(p, invocation); break;
@@ -426,7 +418,10 @@ void HandleStatement(Preprocessor& p, int invocation, const SourceLine& line) {
 void ProcessInvocation(Preprocessor& p, int invocation, LineReader& input) {
     AssemblyState& s = p.state;
     s.reading.input = &input;
-    while (!input.AtEnd() && s.errorCount <= kPreprocessorErrorLimit) {
+    for (;;) {
+        // Nothing of the statement before is used any more.
+        input.Release();
+        if (input.AtEnd() || s.errorCount > kPreprocessorErrorLimit) break;
         s.errorCode = 0;
         std::string_view line = input.Take();
         ++s.reading.lineNumber;
@@ -459,21 +454,27 @@ std::string SubstituteParameters(const AssemblyState& state, int invocation, std
     return text;
 }
 
-PreprocessedSource PreprocessText(AssemblyState& state, const std::string& folder, std::string source,
-                                  const TextSink& fileText) {
-    Preprocessor p{state, folder, {}, {}, fileText ? &fileText : nullptr};
-    // Room for about as much text as the source holds, in lines of about 32
-    // bytes: nothing is moved as the lines come.
-    p.out.lines.Reserve(source.size(), source.size() / 16 + 1);
-    if (!p.sink) p.out.text.reserve(source.size());
+bool Preprocess(AssemblyState& state, const std::string& folder, LineReader& source, const TextSink& out) {
+    Preprocessor p{state, folder, out, {}, true, {}};
+    p.piece.reserve(kPiece + 1024);
     state.macroParameters[0].fill(std::string());
-    LineReader input(std::move(source));
-    ProcessInvocation(p, 0, input);
-    if (p.sink) HandOver(p);
+    ProcessInvocation(p, 0, source);
+    HandOver(p);
     state.reading.input = nullptr;
     state.reading.currentLine = {};
     state.reading.statementRest = {};
-    return std::move(p.out);
+    return p.written;
+}
+
+std::string PreprocessText(AssemblyState& state, const std::string& folder, std::string_view source) {
+    std::string text;
+    text.reserve(source.size());
+    LineReader lines(source);
+    Preprocess(state, folder, lines, [&](std::string_view piece) {
+        text.append(piece);
+        return true;
+    });
+    return text;
 }
 
 }  // namespace quorvel::library

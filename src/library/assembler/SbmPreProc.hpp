@@ -11,25 +11,19 @@
 
 namespace quorvel::library {
 
-// The preprocessed file: its text, lines ended by CR LF (unless a sink took
-// it), and the same lines as the passes read them.
-struct PreprocessedSource {
-    std::string text;
-    LineReader lines;
-    bool fileWritten = true;  // false when the sink refused a piece of the text
-};
-
 // Takes the preprocessed file's text a piece at a time; false when it cannot.
 using TextSink = std::function<bool(std::string_view)>;
 
-// Preprocesses the source text. `folder` is the source's folder ending in
-// the separator; relative macro file names are looked up there. Writes
-// error and order lines to state.log, raises state.errorCount and sets
-// state.lengthPrefix. The file's text goes to `fileText` in pieces when it
-// is given, so that it is never held whole; otherwise it is kept in the
-// result. Writes no file itself.
-PreprocessedSource PreprocessText(AssemblyState& state, const std::string& folder, std::string source,
-                                  const TextSink& fileText = {});
+// Preprocesses the source's lines into the preprocessed file's text, handed
+// to `out` in pieces as it is made, so that it is never held whole.
+// `folder` is the source's folder ending in the separator; relative macro
+// file names are looked up there. Writes error and order lines to the log,
+// raises state.errorCount and sets state.lengthPrefix. Writes no file
+// itself. False when `out` refused a piece (it is not offered more).
+bool Preprocess(AssemblyState& state, const std::string& folder, LineReader& source, const TextSink& out);
+
+// The same for a source text in memory: the preprocessed file's text.
+std::string PreprocessText(AssemblyState& state, const std::string& folder, std::string_view source);
 
 // Replaces, for n = 1..10, the first "%n" in text by parameter n of the
 // invocation ("%1" directly followed by "0" is not "%1").

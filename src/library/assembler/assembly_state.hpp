@@ -6,11 +6,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/ui_port.hpp"
+#include "library/assembler/line_reader.hpp"
 
 namespace quorvel::library {
 
@@ -50,48 +52,8 @@ struct Tlbl {
 // Entry 0 is a sentinel; labels take entries 1 .. kLabelCapacity.
 inline constexpr std::size_t kLabelCapacity = 8192;
 
-// The lines of one text as the assembler reads them: each trimmed of
-// characters of code 32 or below and, unless it is a comment, in lower case
-// with tabs as blanks outside quoted runs. The reader holds the lines so
-// normalised in one text of its own, so that a line, and every token taken
-// from it, stays valid as long as the reader does.
-class LineReader {
-public:
-    LineReader() = default;
-    // Lines end at CR LF, LF or a lone CR; a final line end adds no line.
-    // The source's own storage is normalised in place and kept.
-    explicit LineReader(std::string source);
-    LineReader(const LineReader&) = delete;
-    LineReader& operator=(const LineReader&) = delete;
-    LineReader(LineReader&&) = default;
-    LineReader& operator=(LineReader&&) = default;
-
-    // Room for the lines to be added, so that they are not moved as they come.
-    void Reserve(std::size_t bytes, std::size_t lines);
-    // Adds a raw line at the end, normalised.
-    void AddLine(std::string_view rawLine);
-    // Adds a line that is normalised already: one taken from a reader.
-    void AddReadLine(std::string_view line);
-
-    bool AtEnd() const { return next_ >= ends_.size(); }
-    // The next line; empty when there is none. Valid while the reader lives
-    // and no line is added.
-    std::string_view Take() {
-        if (AtEnd()) return {};
-        const std::size_t begin = next_ == 0 ? 0 : ends_[next_ - 1];
-        return std::string_view(text_).substr(begin, ends_[next_++] - begin);
-    }
-    // Back to the first line.
-    void Rewind() { next_ = 0; }
-
-private:
-    std::string text_;               // the normalised lines, one after the other
-    std::vector<std::size_t> ends_;  // where each line of text_ ends
-    std::size_t next_ = 0;
-};
-
-// A raw line as the reader holds it (see LineReader).
-std::string NormaliseLine(std::string_view rawLine);
+// Takes one line of the log, without its line end, as it is written.
+using LogSink = std::function<void(std::string_view)>;
 
 // Macro invocations of one call: 0 is the source, 1 .. kMaxInvocations macros.
 inline constexpr int kMaxInvocations = 30;
@@ -113,7 +75,11 @@ struct AssemblyState {
     // Errors.
     std::int32_t errorCount = 0;
     std::int32_t errorCode = 0;
-    std::vector<std::string> log;  // lines of AsmErr.log, without line ends
+    // The lines of AsmErr.log, without line ends: handed to logSink as they
+    // come when one is set (so that a log of any length is never held
+    // whole), else kept here.
+    std::vector<std::string> log;
+    LogSink logSink;
 
     // Passes.
     std::int32_t locationCounter = 0;
@@ -121,7 +87,8 @@ struct AssemblyState {
     // next free entry (1 when empty). Sorted by name, bytes compared unsigned.
     std::vector<Tlbl> labels;
     std::int32_t areaLength = 0;
-    std::vector<std::uint8_t> output;  // bytes of the .bgl, length prefix included
+    // Bytes of the .bgl, length prefix included, not yet handed to the file.
+    std::vector<std::uint8_t> output;
 
     // Preprocessor.
     bool lengthPrefix = false;

@@ -17,15 +17,8 @@ namespace quorvel::library {
 namespace {
 
 constexpr int kErrorLimit = 100;
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& l : lines) {
-        text += l;
-        text += "\r\n";
-    }
-    return text;
-}
+// The second pass hands its bytes to the .bgl in pieces of about this size.
+constexpr std::size_t kOutputPiece = 64 * 1024;
 
 void LogRejected(AssemblyState& s, std::string_view keyword) {
     if (s.errorCode == 0) s.errorCode = kErrUnknownCommand;
@@ -35,23 +28,35 @@ void LogRejected(AssemblyState& s, std::string_view keyword) {
 
 using StatementFn = int (*)(AssemblyState&, char, std::string_view);
 
+// Hands the bytes made so far to the .bgl.
+void HandOver(AssemblyState& s, AtomicFileWriter& output) {
+    output.Write(s.output.data(), s.output.size());
+    s.output.clear();
+}
+
 // Runs one pass over the preprocessed lines; stops after the line on which
-// the error count reached the limit.
-void RunPass(AssemblyState& s, LineReader& lines, StatementFn statement) {
+// the error count reached the limit. `output`, when given, takes the bytes
+// as the pass makes them; otherwise they stay in s.output.
+void RunPass(AssemblyState& s, LineReader& lines, StatementFn statement, AtomicFileWriter* output = nullptr) {
     lines.Rewind();
     s.reading.input = &lines;
     s.reading.lineNumber = 0;
     s.locationCounter = 0;
     s.errorCode = 0;
-    while (!lines.AtEnd()) {
+    for (;;) {
+        // Nothing of the statement before is used any more.
+        lines.Release();
+        if (lines.AtEnd()) break;
         ++s.reading.lineNumber;
         SourceLine line = ReadSourceLine(s, lines.Take());
         if (!line.empty) {
             s.errorCode = 0;
             if (statement(s, line.firstChar, line.keyword) == 0) LogRejected(s, line.keyword);
         }
+        if (output && s.output.size() >= kOutputPiece) HandOver(s, *output);
         if (s.errorCount >= kErrorLimit) break;
     }
+    if (output) HandOver(s, *output);
     // Nothing of the state views the lines once the caller drops them.
     s.reading.input = nullptr;
     s.reading.currentLine = {};
@@ -65,27 +70,16 @@ void AppendLittleEndian32(std::vector<std::uint8_t>& out, std::int32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
 }
 
-constexpr const char* kLogNotWritten = "Cannot write the error log AsmErr.log";
-
-// Writes the log; the call's result cannot be true without it, and the
-// caller hears of a log that cannot be written, since the log itself
-// cannot tell.
-bool WriteLog(const AssemblyFiles& files, const AssemblyState& s) {
-    std::string text = JoinLines(s.log);
-    std::string reason;
-    if (WriteFileAtomically(files.log, text.data(), text.size(), &reason, Durability::Scratch)) return true;
-    if (s.ui) s.ui->ShowFileMessage(MessageKind::Error, kLogNotWritten, files.log, reason);
+// A file of the call that could not be read to its end fails the call.
+bool CheckRead(AssemblyState& s, const LineReader& lines, std::string_view what, const std::string& path) {
+    if (!lines.Failed()) return true;
+    ++s.errorCount;
+    AppendLog(s, "Error - the " + std::string(what) + " " + path + " cannot be read (" + lines.FailureReason() + ")");
     return false;
 }
 
 void EndFirstPassFailed(AssemblyState& s) {
     AppendLog(s, "Assembly Failed on 1st Pass  " + Count(s.errorCount) + " error(s)");
-}
-
-bool FailFirstPass(const AssemblyFiles& files, AssemblyState& s) {
-    EndFirstPassFailed(s);
-    WriteLog(files, s);
-    return false;
 }
 
 // The log's last line after a second pass.
@@ -94,26 +88,78 @@ void EndSecondPass(AssemblyState& s) {
     else AppendLog(s, "Assembly Failed   " + Count(s.errorCount) + " error(s)");
 }
 
-// Both passes over the preprocessed text. False, with the log ended, when
-// the first pass (or the preprocessor) counted errors; true when the second
-// pass ran, its code in s.output and the log's last line still to come.
-bool RunPasses(AssemblyState& s, LineReader& lines, std::string_view preprocessedName) {
+// The first pass over the preprocessed text. False, with the log ended,
+// when it (or the preprocessor) counted errors.
+bool RunFirstPass(AssemblyState& s, LineReader& lines, const std::string& preprocessedName) {
     ResetLabelTable(s);
     s.padChar = ' ';
     RunPass(s, lines, FirstPassStatement);
+    CheckRead(s, lines, "preprocessed file", preprocessedName);
     if (s.errorCount != 0) {
         EndFirstPassFailed(s);
         return false;
     }
-    AppendLog(s, std::string(preprocessedName) + " 1st Pass Complete");
-    s.output.clear();
-    s.output.reserve(static_cast<std::size_t>(std::max(s.locationCounter, 0)) + 4);
-    if (s.lengthPrefix) AppendLittleEndian32(s.output, s.areaLength);
-    RunPass(s, lines, SecondPassStatement);
+    AppendLog(s, preprocessedName + " 1st Pass Complete");
     return true;
 }
 
-bool AssembleSourceFiles(const std::string& sourcePath, UiPort& ui, AssemblyState& s);
+// The second pass: the code to `output` when given, else to s.output. The
+// log's last line is still to come.
+void RunSecondPass(AssemblyState& s, LineReader& lines, const std::string& preprocessedName,
+                   AtomicFileWriter* output = nullptr) {
+    const auto size = static_cast<std::size_t>(std::max(s.locationCounter, 0)) + 4;
+    s.output.clear();
+    s.output.reserve(output ? std::min(size, 2 * kOutputPiece) : size);
+    if (s.lengthPrefix) AppendLittleEndian32(s.output, s.areaLength);
+    RunPass(s, lines, SecondPassStatement, output);
+    CheckRead(s, lines, "preprocessed file", preprocessedName);
+}
+
+constexpr const char* kLogNotWritten = "Cannot write the error log AsmErr.log";
+
+// AsmErr.log written as the call goes: emptied first, so that a stale log
+// never describes this call, then filled line by line and put in place
+// whole when the call ends. The caller hears of a log that cannot be
+// written, since the log itself cannot tell.
+class LogFile {
+public:
+    LogFile(const AssemblyFiles& files, AssemblyState& s, const LogSink& echo)
+        : path_(files.log), state_(s), writer_(files.log, Durability::Scratch) {
+        s.logSink = [this, &echo](std::string_view line) {
+            writer_.Write(line);
+            writer_.Write("\r\n", 2);
+            if (echo) echo(line);
+        };
+    }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+    ~LogFile() { state_.logSink = nullptr; }
+
+    bool Open() {
+        std::string reason;
+        if (WriteFileAtomically(path_, "", 0, &reason, Durability::Scratch) && writer_.Open()) return true;
+        return Refused(reason.empty() ? writer_.FailureReason() : reason);
+    }
+    bool Commit() { return writer_.Commit() || Refused(writer_.FailureReason()); }
+
+private:
+    bool Refused(const std::string& reason) {
+        if (state_.ui) state_.ui->ShowFileMessage(MessageKind::Error, kLogNotWritten, path_, reason);
+        return false;
+    }
+
+    std::string path_;
+    AssemblyState& state_;
+    AtomicFileWriter writer_;
+};
+
+bool FailFirstPass(AssemblyState& s, LogFile& log) {
+    EndFirstPassFailed(s);
+    log.Commit();
+    return false;
+}
+
+bool AssembleSourceFiles(const std::string& sourcePath, UiPort& ui, AssemblyState& s, const LogSink& echo);
 
 }  // namespace
 
@@ -149,15 +195,17 @@ bool AssembleText(std::string_view source, const AssemblyFiles& files, UiPort& u
     s.decimalComma = SystemUsesDecimalComma();
     ResetAssemblyState(s);
     // The preprocessed file's text is not kept: nothing reads it.
-    PreprocessedSource preprocessed =
-        PreprocessText(s, files.folder, std::string(source), [](std::string_view) { return true; });
-    if (RunPasses(s, preprocessed.lines, files.preprocessed)) EndSecondPass(s);
+    LineReader lines(PreprocessText(s, files.folder, source));
+    if (RunFirstPass(s, lines, files.preprocessed)) {
+        RunSecondPass(s, lines, files.preprocessed);
+        EndSecondPass(s);
+    }
     return s.errorCount == 0;
 }
 
-bool AssembleSource(const std::string& sourcePath, UiPort& ui, AssemblyState& s) {
+bool AssembleSource(const std::string& sourcePath, UiPort& ui, AssemblyState& s, const LogSink& echo) {
     try {
-        return AssembleSourceFiles(sourcePath, ui, s);
+        return AssembleSourceFiles(sourcePath, ui, s, echo);
     } catch (const std::bad_alloc&) {
         // A source too large for the memory left: the call fails as any
         // other, with the reason in the log.
@@ -165,18 +213,20 @@ bool AssembleSource(const std::string& sourcePath, UiPort& ui, AssemblyState& s)
         s.log.clear();
         s.log.shrink_to_fit();
         s.output = {};
+        s.ui = &ui;
         ++s.errorCount;
+        LogFile log(files, s, echo);
+        if (!log.Open()) return false;
         AppendLog(s, "Error - not enough memory to assemble " + sourcePath);
         AppendLog(s, "Assembly Failed   " + Count(s.errorCount) + " error(s)");
-        s.ui = &ui;
-        WriteLog(files, s);
+        log.Commit();
         return false;
     }
 }
 
 namespace {
 
-bool AssembleSourceFiles(const std::string& sourcePath, UiPort& ui, AssemblyState& s) {
+bool AssembleSourceFiles(const std::string& sourcePath, UiPort& ui, AssemblyState& s, const LogSink& echo) {
     bool decimalComma = SystemUsesDecimalComma();
     if (!FileExists(sourcePath)) return false;
 
@@ -184,53 +234,71 @@ bool AssembleSourceFiles(const std::string& sourcePath, UiPort& ui, AssemblyStat
     s.ui = &ui;
     s.decimalComma = decimalComma;
     ResetAssemblyState(s);
+    LogFile log(files, s, echo);
     // A source named like a file the call writes would be replaced by it.
-    if (SameFile(sourcePath, files.log) || SameFile(sourcePath, files.preprocessed) ||
-        SameFile(sourcePath, files.output)) {
+    const bool sourceIsLog = SameFile(sourcePath, files.log);
+    if (sourceIsLog || SameFile(sourcePath, files.preprocessed) || SameFile(sourcePath, files.output)) {
+        if (!sourceIsLog && !log.Open()) return false;
         ++s.errorCount;
         AppendLog(s, "Error - the source file " + sourcePath + " has the name of a file the assembler writes");
-        AppendLog(s, "Assembly Failed on 1st Pass  " + Count(s.errorCount) + " error(s)");
-        if (!SameFile(sourcePath, files.log)) WriteLog(files, s);
+        EndFirstPassFailed(s);
+        if (!sourceIsLog) log.Commit();
         return false;
     }
-    // The log is emptied first, so a stale one never describes this call.
-    if (!WriteLog(files, s)) return false;
+    if (!log.Open()) return false;
 
-    auto source = ReadTextFile(sourcePath);
-    if (!source) {
+    LineReader source;
+    std::string reason;
+    if (!source.Open(sourcePath, &reason)) {
         ++s.errorCount;
-        AppendLog(s, "Error - the source file " + sourcePath + " cannot be read");
-        return FailFirstPass(files, s);
+        AppendLog(s, "Error - the source file " + sourcePath + " cannot be read (" + reason + ")");
+        return FailFirstPass(s, log);
     }
     // Written in pieces as it is made. Regenerated by every call, and the
     // largest file written: not flushed to the disk, the old one removed
     // just before the new one takes its place (see
     // WriteFileAtomicallyRemovingOld).
-    AtomicFileWriter preprocessedFile(files.preprocessed, Durability::Scratch);
-    const bool opened = preprocessedFile.Open();
-    PreprocessedSource preprocessed = PreprocessText(
-        s, files.folder, std::move(*source), [&](std::string_view piece) { return preprocessedFile.Write(piece); });
-    if (!opened || !preprocessed.fileWritten || !preprocessedFile.Commit(true)) {
-        ++s.errorCount;
-        AppendLog(s, "Error - the preprocessed file " + files.preprocessed + " cannot be written (" +
-                         preprocessedFile.FailureReason() + ")");
-        return FailFirstPass(files, s);
+    {
+        AtomicFileWriter preprocessed(files.preprocessed, Durability::Scratch);
+        const bool opened = preprocessed.Open();
+        const bool written =
+            Preprocess(s, files.folder, source, [&](std::string_view piece) { return preprocessed.Write(piece); });
+        if (!CheckRead(s, source, "source file", sourcePath)) return FailFirstPass(s, log);
+        if (!opened || !written || !preprocessed.Commit(true)) {
+            ++s.errorCount;
+            AppendLog(s, "Error - the preprocessed file " + files.preprocessed + " cannot be written (" +
+                             preprocessed.FailureReason() + ")");
+            return FailFirstPass(s, log);
+        }
     }
-    if (!RunPasses(s, preprocessed.lines, files.preprocessed)) {
-        WriteLog(files, s);
+    // Both passes read the file back, a block at a time.
+    LineReader lines;
+    if (!lines.Open(files.preprocessed, &reason)) {
+        ++s.errorCount;
+        AppendLog(s, "Error - the preprocessed file " + files.preprocessed + " cannot be read (" + reason + ")");
+        return FailFirstPass(s, log);
+    }
+    if (!RunFirstPass(s, lines, files.preprocessed)) {
+        log.Commit();
         return false;
     }
 
-    // An older .bgl is gone once a second pass has run; the new one is only
-    // written when complete, so a failed pass leaves no .bgl that looks usable.
-    RemoveFile(files.output);
-    std::string reason;
-    if (s.errorCount == 0 && !WriteFileAtomically(files.output, s.output.data(), s.output.size(), &reason)) {
-        ++s.errorCount;
-        AppendLog(s, "Error - the output file " + files.output + " cannot be written (" + reason + ")");
+    // The .bgl is written as the pass goes, and put in place only when the
+    // pass is clean; an older .bgl is gone once a second pass has run, so a
+    // failed pass leaves no .bgl that looks usable.
+    {
+        AtomicFileWriter output(files.output);
+        const bool opened = output.Open();
+        RunSecondPass(s, lines, files.preprocessed, &output);
+        if (s.errorCount == 0 && !(opened && output.Commit())) {
+            ++s.errorCount;
+            AppendLog(s, "Error - the output file " + files.output + " cannot be written (" + output.FailureReason() +
+                             ")");
+        }
     }
+    if (s.errorCount != 0) RemoveFile(files.output);
     EndSecondPass(s);
-    return WriteLog(files, s) && s.errorCount == 0;
+    return log.Commit() && s.errorCount == 0;
 }
 
 }  // namespace

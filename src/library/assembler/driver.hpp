@@ -31,13 +31,15 @@ bool SystemUsesDecimalComma();
 bool AssembleText(std::string_view source, const AssemblyFiles& files, UiPort& ui, AssemblyState& state);
 
 // Assembles the source file: AssembleText's work, with the log, the
-// preprocessed file and the .bgl written beside the source. True only when
-// the whole source assembled without error and the .bgl was written
+// preprocessed file and the .bgl written beside the source as they are
+// made, so that memory stays small whatever the source's size. True only
+// when the whole source assembled without error and the .bgl was written
 // completely. A missing source touches no file. `ui` shows the one box the
 // first pass may raise.
 bool AssembleSource(const std::string& sourcePath, UiPort& ui);
 
-// The same, leaving the state of the call for inspection (tests, the CLI).
-bool AssembleSource(const std::string& sourcePath, UiPort& ui, AssemblyState& state);
+// The same, leaving the state of the call for inspection (tests, the CLI);
+// the log's lines go to its file, and to `echo` as well when it is given.
+bool AssembleSource(const std::string& sourcePath, UiPort& ui, AssemblyState& state, const LogSink& echo = {});
 
 }  // namespace quorvel::library
