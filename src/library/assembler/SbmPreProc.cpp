@@ -35,8 +35,14 @@ void HandOver(Preprocessor& p) {
     p.piece.clear();
 }
 
-// Appends a line to the preprocessed file.
+// Appends a line to the preprocessed file. A line longer than a piece goes
+// to the file as it stands, not copied first.
 void Emit(Preprocessor& p, std::string_view line) {
+    if (line.size() >= kPiece) {
+        HandOver(p);
+        if (p.written && !(p.out(line) && p.out("\r\n"))) p.written = false;
+        return;
+    }
     p.piece.append(line);
     p.piece.append("\r\n", 2);
     if (p.piece.size() >= kPiece) HandOver(p);

@@ -23,7 +23,12 @@ constexpr std::size_t kOutputPiece = 64 * 1024;
 void LogRejected(AssemblyState& s, std::string_view keyword) {
     if (s.errorCode == 0) s.errorCode = kErrUnknownCommand;
     ++s.errorCount;
-    AppendLog(s, ErrorLinePrefix(s) + std::string(keyword) + "   " + std::string(errorMessage(s.errorCode)));
+    // Put together in place: the keyword may be a line of any length.
+    const std::string_view message = errorMessage(s.errorCode);
+    std::string line = ErrorLinePrefix(s);
+    line.reserve(line.size() + keyword.size() + 3 + message.size());
+    line.append(keyword).append("   ").append(message);
+    AppendLog(s, std::move(line));
 }
 
 using StatementFn = int (*)(AssemblyState&, char, std::string_view);
