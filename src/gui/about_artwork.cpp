@@ -81,7 +81,8 @@ QImage AboutArtwork(int width, int height) {
     for (int x = 0; x < width; x += 24) p.drawLine(x, 0, x, int(horizon));
     for (int y = 0; y < horizon; y += 24) p.drawLine(0, y, width, y);
 
-    PaintAircraft(p, QRectF(width * 0.36, height * 0.18, width * 0.6, height * 0.42));
+    // Flying low over the runway, below the name.
+    PaintAircraft(p, QRectF(width * 0.36, height * 0.38, width * 0.6, width * 0.24));
 
     QFont title("DejaVu Sans");
     title.setPixelSize(height / 6);

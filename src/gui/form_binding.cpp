@@ -44,7 +44,9 @@ void Common(QWidget* widget, const TControl& field) {
 void Bindings::Place(QWidget* widget, const TControl& field, QRect at) {
     if (std::none_of(bound_.begin(), bound_.end(), [widget](const Bound& b) { return b.widget == widget; }))
         bound_.push_back({widget, &field});
-    if (field.width > 0 && field.height > 0) at = QRect(field.left, field.top, field.width, field.height);
+    // Where the form places or sizes a control itself, that wins.
+    if (field.left != 0 || field.top != 0) at.moveTo(field.left, field.top);
+    if (field.width > 0 && field.height > 0) at.setSize(QSize(field.width, field.height));
     if (widget->geometry() != at) widget->setGeometry(at);
 }
 
@@ -68,8 +70,9 @@ QLabel* Bindings::Label(QWidget* parent, const char* name, TLabel& field, QRect 
         Common(w, field);
         Place(w, field, at);
         w->setText(ToQt(field.caption));
-        w->setWordWrap(field.wordWrap);
-        // A view may centre a label of its own; the field says right or top.
+        // A view may wrap or centre a label of its own; the field says when
+        // it must wrap, or stand to the right.
+        if (field.wordWrap) w->setWordWrap(true);
         if (field.rightAligned) w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         else if (field.wordWrap) w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         QString style = ColourStyle(field.colour, "color");
@@ -139,12 +142,10 @@ QListWidget* Bindings::List(QWidget* parent, const char* name, TListBox& field, 
     Also([this, w, &field, at] {
         Common(w, field);
         Place(w, field, at);
+        // A sorted list box's items are in their order already: the window
+        // sorts them as they come, and a text changed later stays in place.
         QStringList items;
         for (const auto& i : field.items) items << ToQt(i);
-        // A sorted list box keeps its items in order, whatever order they came in.
-        if (field.sorted) std::stable_sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
-            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-        });
         QStringList shown;
         for (int i = 0; i < w->count(); ++i) shown << w->item(i)->text();
         if (shown != items) {

@@ -99,26 +99,26 @@ void MainWindowView::BuildOutputPage(QWidget* page) {
     b.Label(page, "lblInputName", f.lblInputName, {8, 4, 300, 18});
     Value(b.Label(page, "Label20", f.Label20, {8, 22, 640, 22}));
     b.Label(page, "lblOldLength", f.lblOldLength, {8, 54, 150, 20});
-    Value(b.Label(page, "Label16", f.Label16, {160, 54, 96, 20}));
+    Value(b.Label(page, "Label16", f.Label16, {160, 54, 96, 20}))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     b.Label(page, "lblOldLengthBytes", f.lblOldLengthBytes, {262, 54, 40, 20});
     b.Label(page, "lblNewLength", f.lblNewLength, {8, 78, 150, 20});
     Value(b.Label(page, "DataLength", f.DataLength, {160, 78, 96, 20}))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     b.Label(page, "lblNewLengthBytes", f.lblNewLengthBytes, {262, 78, 40, 20});
     b.Spin(page, "BglDatLen", f.BglDatLen, {0, 0, 10, 10});
-    b.Label(page, "lblFormat", f.lblFormat, {320, 54, 130, 20});
-    b.Label(page, "Label27", f.Label27, {320, 78, 328, 20})->setWordWrap(true);
-    b.Label(page, "Label21", f.Label21, {8, 108, 640, 20});
-    b.Button(page, "sbUpdate", f.sbUpdate, {8, 140, 130, 32}, Click(&TForm1::sbUpdateClick));
-    b.Button(page, "sbNewMdl", f.sbNewMdl, {8, 184, 130, 32}, Click(&TForm1::sbNewMdlClick));
-    QGroupBox* layouts = b.Panel(page, "pnlNewMdl", f.pnlNewMdl, {150, 134, 300, 152});
+    b.Label(page, "lblFormat", f.lblFormat, {8, 102, 150, 20});
+    b.Label(page, "Label27", f.Label27, {160, 102, 488, 20});
+    b.Label(page, "Label21", f.Label21, {8, 128, 640, 20});
+    b.Button(page, "sbUpdate", f.sbUpdate, {8, 160, 130, 32}, Click(&TForm1::sbUpdateClick));
+    b.Button(page, "sbNewMdl", f.sbNewMdl, {8, 204, 130, 32}, Click(&TForm1::sbNewMdlClick));
+    QGroupBox* layouts = b.Panel(page, "pnlNewMdl", f.pnlNewMdl, {150, 154, 300, 150});
     TRadioButton* buttons[] = {&f.rb1, &f.rb2, &f.rb3, &f.rb4, &f.rb5};
     const char* names[] = {"rb1", "rb2", "rb3", "rb4", "rb5"};
     for (int k = 0; k < 5; ++k)
         b.Radio(layouts, names[k], *buttons[k], {10, 22 + 25 * k, 284, 22},
                 [this, k] { Run([this, k] { form_.rbNewFormatClick(k + 1); }); });
-    b.Button(page, "sbFly", f.sbFly, {466, 140, 182, 32}, Click(&TForm1::sbFlyClick));
-    b.Label(page, "Label4", f.Label4, {8, 300, 300, 18});
-    b.Edit(page, "OutFName", f.OutFName, {8, 320, 640, 24});
+    b.Button(page, "sbFly", f.sbFly, {466, 160, 182, 32}, Click(&TForm1::sbFlyClick));
+    b.Label(page, "Label4", f.Label4, {8, 312, 300, 18});
+    b.Edit(page, "OutFName", f.OutFName, {8, 330, 640, 24});
 }
 
 void MainWindowView::BuildAirPage(QWidget* page) {

@@ -1,4 +1,6 @@
 // uSelDir's window: the drive, the folder tree and the texture files in it.
+#include <QLabel>
+
 #include "gui/folder_list.hpp"
 #include "gui/form_dialog.hpp"
 #include "gui/modal_views.hpp"
@@ -15,8 +17,8 @@ void ShowTextureFolderWindow(TSelDir& form) {
     auto* tree = new FolderList(&d, "lbDir", [&](const std::string& path) { d.Run([&] { form.lbDirChange(path); }); });
     tree->setGeometry(8, 60, 118, 116);
     b.Also([&form, tree] { tree->Show(form.lbDir); });
-    b.Label(&d, "lblFiles", form.lblFiles, {132, 2, 123, 16});
-    b.List(&d, "lbFile", form.lbFile, {132, 18, 117, 94});
+    b.Label(&d, "lblFiles", form.lblFiles, {132, 0, 123, 32})->setWordWrap(true);
+    b.List(&d, "lbFile", form.lbFile, {132, 32, 117, 80});
     b.Button(&d, "BitBtn1", form.BitBtn1, {132, 118, 117, 28}, [&] { d.Run([&] { form.BitBtn1Click(); }); });
     b.Button(&d, "BitBtn2", form.BitBtn2, {132, 150, 117, 28}, [&] { d.Run([&] { form.BitBtn2Click(); }); });
     d.ShowModal([&] { form.FormShow(); });

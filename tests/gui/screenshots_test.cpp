@@ -37,7 +37,20 @@ void ScreenshotTest::everyWindow() {
     fs::copy_file(fs::path(QUORVEL_BUILD_DIR) / "samples" / "cub_aafconv98.mdl", sample);
     for (const char* t : {"fuselage.bmp", "fuselage_LM.bmp", "wing.bmp"})
         WriteFileAtomically((folders.root / "work" / "Cub" / "texture" / t).string(), std::string("BM"));
-    qputenv("WINEPREFIX", QByteArray::fromStdString((folders.root / "no_wine").string()));
+    // Three simulators, as a Wine prefix's registry names them.
+    const fs::path prefix = folders.root / "wine";
+    for (const char* sim : {"FS98", "FS2000", "FS2002"}) fs::create_directories(prefix / "drive_c" / sim / "Aircraft");
+    fs::create_directories(prefix / "dosdevices");
+    fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
+    WriteFileAtomically((prefix / "system.reg").string(),
+                        std::string("WINE REGISTRY Version 2\n\n"
+                                    "[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\6.1] 1\n"
+                                    "\"Path\"=\"C:\\\\FS98\"\n\n"
+                                    "[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\7.0] 1\n"
+                                    "\"Path\"=\"C:\\\\FS2000\"\n\n"
+                                    "[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\8.0] 1\n"
+                                    "\"EXE Path\"=\"C:\\\\FS2002\"\n"));
+    qputenv("WINEPREFIX", QByteArray::fromStdString(prefix.string()));
 
     ScriptedUi dialogs;
     gui::QuorvelProgram program(folders.Environment(), &dialogs);
@@ -57,6 +70,7 @@ void ScreenshotTest::everyWindow() {
         Click(box, "OkBtn");
     });
     program.Start();
+    QCOMPARE(form.rgInstSim.items.size(), std::size_t(3));
 
     dialogs.openAnswers = {sample};
     QVERIFY(Click(&view, "sbOpen"));

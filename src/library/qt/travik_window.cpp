@@ -37,20 +37,22 @@ TravikWindow::TravikWindow(TTravikForm& form, QWidget* parent) : QDialog(parent)
     richEdit1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     richEdit1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     richEdit1_->setFont(BoldFont("Arial"));
-    richEdit1_->setGeometry(8, 38, kTravikWidth - 16, kTravikHeight - 38 - 46);
+    // The log above, the two repairs side by side below it, the exit
+    // button in the corner.
+    richEdit1_->setGeometry(8, 38, kTravikWidth - 16, kTravikHeight - 38 - 84);
 
-    const int buttonTop = kTravikHeight - 38;
+    const int repairTop = kTravikHeight - 78;
     corrBtn_ = new QPushButton(QString::fromStdString(form.CorrBtn.caption), this);
     corrBtn_->setObjectName("CorrBtn");
     corrBtn_->setFont(BoldFont(font().family().toStdString().c_str()));
-    corrBtn_->setGeometry(8, buttonTop, 190, 30);
+    corrBtn_->setGeometry(8, repairTop, 232, 32);
     termEarlier_ = new QPushButton(QString::fromStdString(form.TermEarlier.caption), this);
     termEarlier_->setObjectName("TermEarlier");
     termEarlier_->setFont(corrBtn_->font());
-    termEarlier_->setGeometry(204, buttonTop, 190, 30);
+    termEarlier_->setGeometry(kTravikWidth - 8 - 233, repairTop, 233, 32);
     btnExit_ = new QPushButton(this);
     btnExit_->setObjectName("btnExit");
-    btnExit_->setGeometry(kTravikWidth - 8 - 79, buttonTop, 79, 30);
+    btnExit_->setGeometry(kTravikWidth - 8 - 96, kTravikHeight - 40, 96, 32);
 
     connect(corrBtn_, &QPushButton::clicked, this, [this] { Run(&TTravikForm::CorrBtnClick); });
     connect(termEarlier_, &QPushButton::clicked, this, [this] { Run(&TTravikForm::TermEarlierClick); });
