@@ -15,7 +15,8 @@
 #     the native build's, byte for byte (messages with CR LF line ends and
 #     the work folder's name put aside);
 #   - `quorvel-cli.exe info` on each sample prints what the native build
-#     prints, and the round trip passes in the three listing modes.
+#     prints, and the round trip passes in the three listing modes;
+#   - two updates of one model at once leave one complete result.
 # usage: wine_tests.sh [NATIVE_BUILD] [WIN64_BUILD] [WIN32_BUILD]
 # When Wine cannot run at all the tests are skipped, except under CI=true,
 # where that fails.
@@ -178,6 +179,35 @@ done
 for mode in standard master macro; do
   step "roundtrip --mode $mode" wine "$win64/quorvel-cli.exe" roundtrip "$(winpath "$PWD/$native/samples")" --mode "$mode"
 done
+
+# Two updates of one layout 11 model at once, a few rounds: the second
+# waits for the first's lock, so the model is always one complete result,
+# the one of either code written alone.
+two_updates_at_once() {
+  local d="$scratch/concurrent" round a b
+  mkdir -p "$d"
+  cp "$nat/cub_fs2002/cub_fs2002.bgl" "$d/a.bgl"
+  cp "$nat/cub_aafconv98/cub_aafconv98.bgl" "$d/b.bgl"
+  for a in a b; do
+    cp "$native/samples/cub_fs2002.mdl" "$d/alone_$a.mdl"
+    "$native/quorvel-cli" update "$d/alone_$a.mdl" "$d/$a.bgl" --no-backup >/dev/null || return 1
+  done
+  cmp -s "$d/alone_a.mdl" "$d/alone_b.mdl" && return 1
+  for round in 1 2 3 4 5; do
+    cp "$native/samples/cub_fs2002.mdl" "$d/plane.mdl"
+    wine "$win64/quorvel-cli.exe" update "$(winpath "$d/plane.mdl")" "$(winpath "$d/a.bgl")" --no-backup >/dev/null &
+    a=$!
+    wine "$win64/quorvel-cli.exe" update "$(winpath "$d/plane.mdl")" "$(winpath "$d/b.bgl")" --no-backup >/dev/null &
+    b=$!
+    wait "$a" || return 1
+    wait "$b" || return 1
+    cmp -s "$d/plane.mdl" "$d/alone_a.mdl" || cmp -s "$d/plane.mdl" "$d/alone_b.mdl" || {
+      echo "round $round: a torn model"
+      return 1
+    }
+  done
+}
+step "two updates of one model at once" two_updates_at_once
 
 echo "quorvel-cli.exe: the settings and the simulators in the registry"
 shellprog="$scratch/shell prog"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/text_format.hpp"
+#include "input/open_model.hpp"
 
 namespace quorvel::cli {
 
@@ -61,6 +62,10 @@ std::optional<int> UsageError(const std::vector<std::string>& operands, std::siz
 
 void PrintError(const std::string& text) { std::fprintf(stderr, "quorvel-cli: %s\n", text.c_str()); }
 
+void PrintFileError(const std::string& text, const std::string& path, const std::string& reason) {
+    PrintError(FileMessageLine(text, path, reason));
+}
+
 std::string JsonString(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
@@ -79,11 +84,12 @@ std::string JsonString(const std::string& s) {
 }
 
 MessageAnswer ConsoleUi::ShowMessageBox(const MessageRequest& box) {
+    const std::string text = FileMessageLine(box.text, box.path, box.reason);
     switch (box.kind) {
-        case MessageKind::Error: PrintError(box.text); break;
-        case MessageKind::Warning: std::fprintf(stderr, "quorvel-cli: warning: %s\n", box.text.c_str()); break;
+        case MessageKind::Error: PrintError(text); break;
+        case MessageKind::Warning: std::fprintf(stderr, "quorvel-cli: warning: %s\n", text.c_str()); break;
         default:
-            if (!quiet) std::fprintf(stderr, "%s\n", box.text.c_str());
+            if (!quiet) std::fprintf(stderr, "%s\n", text.c_str());
             break;
     }
     if (!answers.empty()) {
@@ -92,6 +98,21 @@ MessageAnswer ConsoleUi::ShowMessageBox(const MessageRequest& box) {
         return a;
     }
     return FirstAnswer(box.buttons);
+}
+
+std::optional<std::vector<std::uint8_t>> OpenModelForCommand(ModelSession& session, const std::string& path,
+                                                             ConsoleUi& ui) {
+    bool checkerWanted = false;
+    CheckerCall checker = [&](const std::string&) {
+        checkerWanted = true;
+        return false;
+    };
+    bool quiet = ui.quiet;
+    ui.quiet = true;  // the program's "Click OK to Run Travik" has no place here
+    auto bytes = OpenModelFile(session, path, ui, checker);
+    ui.quiet = quiet;
+    if (!bytes && checkerWanted) PrintFileError(kRunCheckAdvice, path);
+    return bytes;
 }
 
 }  // namespace quorvel::cli

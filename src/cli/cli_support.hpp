@@ -2,11 +2,13 @@
 // UI port that prints messages to standard error.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/ui_port.hpp"
+#include "input/model_session.hpp"
 
 namespace quorvel::cli {
 
@@ -23,6 +25,8 @@ std::optional<std::string> TakeOption(std::vector<std::string>& args, const std:
 std::optional<std::string> UnknownOption(const std::vector<std::string>& args);
 
 void PrintError(const std::string& text);
+// "quorvel-cli: PATH: TEXT (REASON)", the reason left out when empty.
+void PrintFileError(const std::string& text, const std::string& path, const std::string& reason = {});
 
 // Once a command has taken its options: an option nobody took, a wrong
 // number of operands or a bad combination (`misuse`) is a usage error. Gives
@@ -46,5 +50,16 @@ public:
     std::optional<std::string> AskSaveFile(const FileDialogRequest&) override { return std::nullopt; }
     std::optional<std::string> AskFolder(const FileDialogRequest&) override { return std::nullopt; }
 };
+
+// What the command line says where the program would run the checker.
+inline constexpr const char* kRunCheckAdvice = "Invalid BGL EOF Byte. Run 'quorvel-cli check' on the model";
+
+// Opens a model as the program's Open does (identification, then the code
+// scan), for every command that reads or writes a model, so that all give
+// the same verdict. A block that does not end properly is not handed to
+// the checker: the advice to run `check` is printed instead. Gives the
+// bytes the scan saw; nothing when the model does not open (reported).
+std::optional<std::vector<std::uint8_t>> OpenModelForCommand(ModelSession& session, const std::string& path,
+                                                             ConsoleUi& ui);
 
 }  // namespace quorvel::cli

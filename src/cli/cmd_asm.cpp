@@ -16,7 +16,8 @@ constexpr const char* kHelp =
     "Assembles the source listing SOURCE into a .bgl file beside it, as the\n"
     "library's FnWriteBgl1 does: the preprocessed file (NAME.ppf), the output\n"
     "(NAME.bgl) and the log AsmErr.log are written to SOURCE's folder, and the\n"
-    "log is printed.\n"
+    "log is printed. A log that cannot be written is reported on standard\n"
+    "error.\n"
     "\n"
     "exit status: 0 assembled OK, 1 the assembly failed, 2 missing source or error\n";
 
@@ -31,7 +32,9 @@ int RunAsm(const Args& argsIn) {
     if (auto status = UsageError(args, 1, kHelp)) return *status;
     const std::string& source = args[0];
     if (!FileExists(source)) {
-        PrintError("source file not found: " + source);
+        std::string reason;
+        FileSizeOf(source, &reason);
+        PrintFileError("source file not found", source, reason);
         return kExitError;
     }
     ConsoleUi ui;

@@ -15,7 +15,8 @@ constexpr const char* kHelp =
     "usage: quorvel-cli check MODEL [--fix-length | --fix-to-first-terminator]\n"
     "\n"
     "Walks MODEL's code as the model checker does and prints the checker's\n"
-    "log (also written to Travik.log in the temporary folder). When the walk\n"
+    "log (all of it is written to Travik.log in the temporary folder; of a\n"
+    "very long log only the first and last lines are printed). When the walk\n"
     "finds where the code really ends, a repair can rewrite the model's\n"
     "4-byte length field; nothing else in the file changes.\n"
     "\n"
@@ -41,7 +42,8 @@ public:
             form.btnExitClick();
             return;
         }
-        for (const auto& line : form.Walk().lines) std::printf("%s\n", line.c_str());
+        // The window's part of the log; a long log is whole only in its file.
+        for (const auto& line : form.LogLines()) std::printf("%s\n", line.c_str());
         std::fflush(stdout);
         if (repair_ == Repair::Length && form.CorrBtn.enabled) {
             form.CorrBtnClick();
@@ -88,7 +90,9 @@ int RunCheck(const Args& argsIn) {
     }
     const std::string& path = args[0];
     if (!FileExists(path)) {
-        PrintError("Error Opening .MDL File: " + path);
+        std::string reason;
+        FileSizeOf(path, &reason);
+        PrintFileError("Error Opening .MDL File", path, reason);
         return kExitError;
     }
 

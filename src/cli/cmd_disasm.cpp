@@ -56,22 +56,9 @@ int RunDisasm(const Args& argsIn) {
 
     ConsoleUi ui;
     ModelSession session;
-    bool checkerWanted = false;
-    CheckerCall checker = [&](const std::string&) {
-        checkerWanted = true;
-        return false;
-    };
     // Read once: the listing is made from the bytes the scan saw.
-    auto model = ReadWholeFile(modelPath);
-    if (!model) {
-        ui.ShowMessage(MessageKind::Error, "Error Opening .MDL File", MessageButtons::Ok);
-        return kExitError;
-    }
-    if (!OpenModelBytes(session, modelPath, *model, ui, checker)) {
-        if (checkerWanted)
-            PrintError("the model's code ends early; run 'quorvel-cli check " + modelPath + "' to repair it");
-        return kExitError;
-    }
+    auto model = OpenModelForCommand(session, modelPath, ui);
+    if (!model) return kExitError;
 
     ListingMode mode = master ? ListingMode::MultiResMaster : macro ? ListingMode::MultiResMacro : ListingMode::Standard;
     std::string sourcePath;

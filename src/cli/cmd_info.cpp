@@ -3,7 +3,7 @@
 
 #include "cli/cli_support.hpp"
 #include "cli/commands.hpp"
-#include "common/file_io.hpp"
+#include "common/byte_source.hpp"
 #include "common/text_format.hpp"
 #include "input/identify.hpp"
 #include "input/mdl_format.hpp"
@@ -25,6 +25,8 @@ constexpr const char* kHelp =
     "\n"
     "exit status: 0 recognised, 1 not recognised or a bad block end, 2 error\n";
 
+constexpr std::int64_t kFsdsByte = 4102;
+
 }  // namespace
 
 int RunInfo(const Args& argsIn) {
@@ -36,14 +38,22 @@ int RunInfo(const Args& argsIn) {
     bool json = TakeFlag(args, "--json");
     if (auto status = UsageError(args, 1, kHelp)) return *status;
     const std::string& path = args[0];
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        PrintError("Error Opening .MDL File");
+    // Only the bytes identification looks at are read.
+    ConsoleUi ui;
+    FileSource source;
+    if (!OpenModelSource(source, path, ui)) return kExitError;
+    LayoutMatch m = MatchLayout(source);
+    if (m.mdlFormat == 3) {
+        // The FSDS byte of the header settles layout 3 as 6 or 7.
+        Bytes header = source.Span(0, kFsdsByte + 1);
+        m.mdlFormat = SettledLayout(header, m.mdlFormat);
+    }
+    if (source.Failed()) {
+        PrintFileError(std::string(kErrorOpeningModelFile), path, source.FailureReason());
         return kExitError;
     }
-    LayoutMatch m = MatchLayout(*bytes);
-    m.mdlFormat = SettledLayout(*bytes, m.mdlFormat);
     const LayoutInfo& layout = LayoutOf(m.mdlFormat);
+    const IdentifyVerdict verdict = VerdictOf(m);
     bool endOk = !m.endTested || m.endTestPassed;
     std::string name = ModelNameOf(path);
     if (json) {
@@ -67,17 +77,20 @@ int RunInfo(const Args& argsIn) {
             std::printf("  modelName:      %s\n", name.c_str());
             std::printf("  end test:       %s\n",
                         !m.endTested ? "not made for this layout" : (m.endTestPassed ? "passed" : "FAILED"));
+            if (!m.endTested && !m.blockInFile) std::printf("  code block:     runs outside the file\n");
         }
     }
-    if (m.mdlFormat == 0) {
-        PrintError("Format not recognised, or error in .mdl File");
-        return kExitProblem;
+    // The verdict every command gives this model.
+    switch (verdict) {
+        case IdentifyVerdict::Recognised: return kExitOk;
+        case IdentifyVerdict::NotRecognised:
+            PrintFileError(std::string(kFormatNotRecognised), path);
+            return kExitProblem;
+        case IdentifyVerdict::BadBlockEnd:
+            PrintFileError(kRunCheckAdvice, path);
+            return kExitProblem;
     }
-    if (!endOk) {
-        PrintError("Invalid BGL EOF Byte. Run 'quorvel-cli check' on the model");
-        return kExitProblem;
-    }
-    return kExitOk;
+    return kExitProblem;
 }
 
 }  // namespace quorvel::cli

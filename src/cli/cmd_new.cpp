@@ -5,7 +5,6 @@
 #include "cli/commands.hpp"
 #include "common/platform.hpp"
 #include "output/bgl_code_file.hpp"
-#include "output/model_location.hpp"
 #include "output/new_model.hpp"
 #include "output/output_texts.hpp"
 
@@ -27,8 +26,10 @@ constexpr const char* kHelp =
     "                bytes 3, else 7\n"
     "  --from MODEL  the model the code came from; an FSDS model (layout 6 or 7)\n"
     "                passes its bytes 1024 to 1535 on to the new model\n"
-    "  --backup      an existing OUT.mdl is renamed to .bak first (default: it\n"
-    "                is replaced)\n"
+    "  --backup      an existing OUT.mdl is kept as .bak first (default: it is\n"
+    "                replaced)\n"
+    "\n"
+    "OUT.mdl may be neither BGL nor the FSDS model given with --from.\n"
     "\n"
     "exit status: 0 written, 1 refused (code too big, backup name taken), 2 error\n";
 
@@ -61,23 +62,15 @@ int RunNew(const Args& argsIn) {
     } else {
         BglCode bgl = ReadBglCode(bglPath);
         if (bgl.error != BglReadError::None) {
-            PrintError(BglErrorText(bgl.error));
+            PrintFileError(BglErrorText(bgl.error), bglPath, bgl.reason);
             return kExitError;
         }
         request.newMdlFormat = PresetNewLayout(static_cast<std::int64_t>(bgl.code.size()));
     }
 
     ModelSession session;
-    if (from) {
-        switch (LoadModelLocation(session, *from)) {
-            case ModelLocationError::CannotOpen: PrintError(std::string(kErrorOpeningModel)); return kExitError;
-            case ModelLocationError::NotRecognised:
-                PrintError("Format not recognised, or error in .mdl File");
-                return kExitError;
-            case ModelLocationError::None: break;
-        }
-    }
     ConsoleUi ui;
+    if (from && !OpenModelForCommand(session, *from, ui)) return kExitError;
     ui.quiet = true;
     ui.answers = {backup ? MessageAnswer::Yes : MessageAnswer::No};
     OutputOutcome outcome = WriteNewModelTo(session, request, outPath, ui);

@@ -3,7 +3,6 @@
 
 #include "cli/cli_support.hpp"
 #include "cli/commands.hpp"
-#include "output/model_location.hpp"
 #include "output/output_texts.hpp"
 #include "output/update_in_place.hpp"
 
@@ -24,7 +23,9 @@ constexpr const char* kHelp =
     "  --backup      keep the model as it was in MODEL's name with .bak (default)\n"
     "  --no-backup   no backup copy\n"
     "\n"
-    "The model is replaced only by a complete new file.\n"
+    "A model that does not open (as 'disasm' opens it) is not updated. The\n"
+    "model is replaced only by a complete new file; a link to it stays a link,\n"
+    "and a second update of the same model waits for the first.\n"
     "exit status: 0 updated, 1 refused (code too big, layout never updated), 2 error\n";
 
 }  // namespace
@@ -39,15 +40,11 @@ int RunUpdate(const Args& argsIn) {
     bool noBackup = TakeFlag(args, "--no-backup");
     if (auto status = UsageError(args, 2, kHelp, backup && noBackup)) return *status;
     ModelSession session;
-    switch (LoadModelLocation(session, args[0])) {
-        case ModelLocationError::CannotOpen: PrintError(std::string(kErrorOpeningModel)); return kExitError;
-        case ModelLocationError::NotRecognised:
-            PrintError("Format not recognised, or error in .mdl File");
-            return kExitError;
-        case ModelLocationError::None: break;
-    }
     ConsoleUi ui;
     ui.quiet = true;
+    // A model that does not open is not updated; the update itself looks at
+    // the model again once it holds the lock.
+    if (!OpenModelForCommand(session, args[0], ui)) return kExitError;
     ui.answers = {noBackup ? MessageAnswer::No : MessageAnswer::Yes};
     OutputOutcome outcome = UpdateModelInPlace(session, args[1], ui);
     switch (outcome.status) {

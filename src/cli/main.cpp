@@ -1,7 +1,7 @@
 // quorvel-cli: the command-line front over the same core as the program.
 #include <cstdio>
 #include <cstring>
-#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -47,13 +47,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 2, argv + argc);
     for (const auto& c : kCommands) {
         if (std::strcmp(argv[1], c.name) != 0) continue;
+        // Files are only ever replaced whole, so a command stopped here has
+        // changed none.
         try {
             return c.run(args);
-        } catch (const std::exception& e) {
-            quorvel::cli::PrintError(e.what());
+        } catch (const std::bad_alloc&) {
+            // No allocation here: there may be no memory left for one.
+            std::fputs("quorvel-cli: not enough memory for this command - no file has been changed\n", stderr);
             return quorvel::cli::kExitError;
         } catch (...) {
-            quorvel::cli::PrintError("unexpected failure");
+            quorvel::cli::PrintError("the command stopped on an internal failure - no file has been changed");
             return quorvel::cli::kExitError;
         }
     }

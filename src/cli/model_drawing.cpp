@@ -13,23 +13,11 @@ namespace quorvel::cli {
 
 std::optional<OpenedModel> OpenModelForDrawing(const std::string& path) {
     OpenedModel m;
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        PrintError("Error Opening .MDL File");
-        return std::nullopt;
-    }
-    m.bytes = std::move(*bytes);
     ConsoleUi ui;
     ui.quiet = true;
-    bool checkerWanted = false;
-    CheckerCall checker = [&](const std::string&) {
-        checkerWanted = true;
-        return false;
-    };
-    if (!OpenModelBytes(m.session, path, m.bytes, ui, checker)) {
-        if (checkerWanted) PrintError("the model's code ends early; run 'quorvel-cli check " + path + "' to repair it");
-        return std::nullopt;
-    }
+    auto bytes = OpenModelForCommand(m.session, path, ui);
+    if (!bytes) return std::nullopt;
+    m.bytes = std::move(*bytes);
     return m;
 }
 
@@ -88,8 +76,9 @@ bool WriteDrawingFile(const std::string& path, const std::string& text, const st
         PrintError(path + " is the model itself; it was not replaced");
         return false;
     }
-    if (!WriteFileAtomically(path, text)) {
-        PrintError("cannot write " + path);
+    std::string reason;
+    if (!WriteFileAtomically(path, text, &reason)) {
+        PrintFileError("cannot write the file", path, reason);
         return false;
     }
     return true;

@@ -12,8 +12,14 @@ MessageAnswer StandardErrorUi::ShowMessageBox(const MessageRequest& box) {
     const char* lead = box.kind == MessageKind::Error     ? "error: "
                        : box.kind == MessageKind::Warning ? "warning: "
                                                           : "";
-    std::fprintf(stderr, "%s%s\n", lead, box.text.c_str());
+    std::fprintf(stderr, "%s%s\n", lead, FileMessageLine(box.text, box.path, box.reason).c_str());
     return FirstAnswer(box.buttons);
+}
+
+std::string FileMessageLine(const std::string& text, const std::string& path, const std::string& reason) {
+    std::string line = path.empty() || text.find(path) != std::string::npos ? text : path + ": " + text;
+    if (!reason.empty()) line += " (" + reason + ")";
+    return line;
 }
 
 MessageAnswer CollectingUi::ShowMessageBox(const MessageRequest& box) {

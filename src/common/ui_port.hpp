@@ -22,7 +22,16 @@ struct MessageRequest {
     std::string caption = kApplicationTitle;
     std::string text;
     MessageButtons buttons = MessageButtons::Ok;
+    // A message about one file. A window shows the text alone, as it
+    // stands; a console also names the file before it and gives the
+    // system's reason, when there is one, after it (FileMessageLine).
+    std::string path;
+    std::string reason;
 };
+
+// "PATH: TEXT (REASON)", as a console prints a message about a file; a text
+// that names the file already is not led by it again.
+std::string FileMessageLine(const std::string& text, const std::string& path, const std::string& reason);
 
 struct FileDialogRequest {
     std::string title;
@@ -51,7 +60,12 @@ public:
 
     // A box with the program's title.
     MessageAnswer ShowMessage(MessageKind kind, const std::string& text, MessageButtons buttons) {
-        return ShowMessageBox(MessageRequest{kind, kApplicationTitle, text, buttons});
+        return ShowMessageBox(MessageRequest{kind, kApplicationTitle, text, buttons, {}, {}});
+    }
+    // The same for a message about a file, with the system's reason.
+    MessageAnswer ShowFileMessage(MessageKind kind, const std::string& text, const std::string& path,
+                                  const std::string& reason, MessageButtons buttons = MessageButtons::Ok) {
+        return ShowMessageBox(MessageRequest{kind, kApplicationTitle, text, buttons, path, reason});
     }
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/byte_reader.hpp"
+#include "common/byte_source.hpp"
 #include "common/ui_port.hpp"
 #include "input/model_session.hpp"
 
@@ -20,12 +21,27 @@ struct LayoutMatch {
     std::int16_t scaleExponent = 0; // layout 1 only
     bool hasScaleExponent = false;
     bool endTested = false;         // layouts 2 to 10
+    // The end test, which a block of fewer than 2 bytes (a length field
+    // read as negative among them) fails too: the checker repairs it.
     bool endTestPassed = false;
+    // The block, at least 2 bytes long, lies inside the file.
+    bool blockInFile = false;
 };
 
-// The signature tests on the bytes of a whole file, in their fixed order.
-// A read past the end of the file matches nothing.
+// The signature tests, in their fixed order, reading only the bytes they
+// look at. A read past the end of the file matches nothing.
+LayoutMatch MatchLayout(ByteSource& file);
 LayoutMatch MatchLayout(Bytes file);
+
+// What every command makes of a match: an open goes on, the layout is not
+// recognised (or its block lies outside the file), or the block does not
+// end properly (the checker's case).
+enum class IdentifyVerdict { Recognised, NotRecognised, BadBlockEnd };
+IdentifyVerdict VerdictOf(const LayoutMatch& match);
+
+inline constexpr std::string_view kErrorOpeningModelFile = "Error Opening .MDL File";
+inline constexpr std::string_view kFormatNotRecognised = "Format not recognised, or error in .mdl File";
+inline constexpr std::string_view kInvalidEofRunChecker = "Invalid BGL EOF Byte. Click OK to Run Travik";
 
 // Layout 3 files are FSDS models when the byte at 4102 says so: 0xF8 makes
 // them layout 6 (short), 0xF9 layout 7 (long). Other layouts are returned as
@@ -44,9 +60,20 @@ using CheckerCall = std::function<bool(const std::string& path)>;
 
 // Opens the model at path, recognises its layout and fills the location
 // fields of the session. Every failure is shown through ui and gives false;
-// a block that does not end properly is handed to the checker first.
+// a block that does not end properly is handed to the checker first (the
+// file is closed by then). A file larger than any model is refused unread.
 bool IdentifyModelFile(ModelSession& session, const std::string& path, UiPort& ui,
                        const CheckerCall& runChecker);
+
+// Opens a model file for identification: false, with the message shown,
+// when it cannot be opened or is too large to be a model.
+bool OpenModelSource(FileSource& source, const std::string& path, UiPort& ui);
+
+// Fills the session's location fields from a match and shows what its
+// verdict calls for, running the checker for a bad block end. True when the
+// open can go on.
+bool ApplyIdentification(ModelSession& session, const std::string& path, const LayoutMatch& match, UiPort& ui,
+                         const CheckerCall& runChecker);
 
 // The same, on a file already in memory (the checker still gets the path).
 bool IdentifyModelBytes(ModelSession& session, const std::string& path, Bytes file, UiPort& ui,

@@ -1,19 +1,51 @@
 #include "input/open_model.hpp"
 
-#include "common/file_io.hpp"
+#include <algorithm>
+
+#include "common/byte_source.hpp"
 #include "input/code_scan.hpp"
 #include "input/mdl_format.hpp"
+#include "model/instruction_set.hpp"
 
 namespace quorvel {
 
-bool OpenModel(ModelSession& s, const std::string& path, UiPort& ui, const CheckerCall& runChecker) {
+std::uint64_t ModelBytesNeeded(const LayoutMatch& m) {
+    // An instruction that starts inside the block may end beyond it.
+    auto offset = static_cast<std::uint64_t>(std::max(m.bglOffset, 0));
+    auto length = static_cast<std::uint64_t>(std::max(m.bglLength, 0));
+    return offset + length + LongestInstructionLength();
+}
+
+std::optional<std::vector<std::uint8_t>> IdentifyAndReadModel(ModelSession& s, const std::string& path, UiPort& ui,
+                                                              const CheckerCall& runChecker) {
     s.mdlFormat = 0;
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        ui.ShowMessage(MessageKind::Error, "Error Opening .MDL File", MessageButtons::Ok);
-        return false;
+    std::vector<std::uint8_t> bytes;
+    FileSource source;
+    if (!OpenModelSource(source, path, ui)) return std::nullopt;
+    LayoutMatch m = MatchLayout(source);
+    if (!source.Failed() && VerdictOf(m) == IdentifyVerdict::Recognised) {
+        // Through the same handle: the bytes of the file identified.
+        if (auto read = source.ReadStart(ModelBytesNeeded(m))) bytes = std::move(*read);
     }
-    return OpenModelBytes(s, path, *bytes, ui, runChecker);
+    if (source.Failed()) {
+        ui.ShowFileMessage(MessageKind::Error, std::string(kErrorOpeningModelFile), path, source.FailureReason());
+        return std::nullopt;
+    }
+    source.Close();
+    // The file is closed before the checker may open it to repair it.
+    if (!ApplyIdentification(s, path, m, ui, runChecker)) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> OpenModelFile(ModelSession& s, const std::string& path, UiPort& ui,
+                                                       const CheckerCall& runChecker) {
+    auto bytes = IdentifyAndReadModel(s, path, ui, runChecker);
+    if (!bytes || !ScanModelCode(s, *bytes, ui, runChecker) || !PrepareScannedModel(s, ui)) return std::nullopt;
+    return bytes;
+}
+
+bool OpenModel(ModelSession& s, const std::string& path, UiPort& ui, const CheckerCall& runChecker) {
+    return OpenModelFile(s, path, ui, runChecker).has_value();
 }
 
 bool OpenModelBytes(ModelSession& s, const std::string& path, Bytes bytes, UiPort& ui,

@@ -177,7 +177,10 @@ void ExpandMacro(Preprocessor& p, int invocation) {
     }
     std::string name = row[0];
     if (!name.empty() && name[0] == '"') name = StripQuotes(name);
-    std::string path = ResolveMacroPath(p, name);
+    // The dialect comes from a file system that ignores case, and an
+    // unquoted name reaches here in lower case.
+    std::string path = name.empty() ? name : ResolveMacroPath(p, name);
+    path = FindFileIgnoringCase(path).value_or(path);
     auto text = path.empty() ? std::nullopt : ReadTextFile(path);
     if (!text) {
         ++s.errorCount;

@@ -1,14 +1,20 @@
 #include "library/travik_form.hpp"
 
+#include <new>
 #include <utility>
 
+#include "common/byte_source.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "library/travik_repair.hpp"
+#include "model/model_file_limits.hpp"
 
 namespace quorvel::travik {
 
 namespace {
+
+constexpr std::size_t kModelWindow = 1 << 20;
+constexpr std::string_view kNoMemoryText = "Not enough memory to check the .mdl File";
 
 std::string WithoutTrailingSeparator(std::string folder) {
     while (folder.size() > 1 && IsPathSeparator(folder.back())) folder.pop_back();
@@ -17,14 +23,16 @@ std::string WithoutTrailingSeparator(std::string folder) {
 
 }  // namespace
 
-std::string LogText(const WalkResult& walk) {
+std::string LogText(const std::vector<std::string>& lines) {
     std::string text;
-    for (const auto& line : walk.lines) {
+    for (const auto& line : lines) {
         text += line;
         text += "\r\n";
     }
     return text;
 }
+
+std::string LogText(const WalkResult& walk) { return LogText(walk.lines); }
 
 TTravikForm::TTravikForm(std::string path, UiPort& ui, std::string logFolder)
     : path_(std::move(path)), ui_(ui), logFolder_(std::move(logFolder)) {}
@@ -36,31 +44,79 @@ void TTravikForm::FormShow() {
     btnExit.kind = ExitButtonKind::Abort;
     RichEdit1.text.clear();
     walk_ = WalkResult{};
-
-    auto bytes = ReadWholeFile(path_);
-    if (!bytes) {
-        outcome_ = CheckOutcome::Unreadable;
-        ui_.ShowMessage(MessageKind::Error, "Error Opening .MDL File", MessageButtons::Ok);
-        return;
+    window_ = LogWindow{};
+    try {
+        Check();
+    } catch (const std::bad_alloc&) {
+        outcome_ = CheckOutcome::NoMemory;
+        CorrBtn.enabled = TermEarlier.enabled = false;
+        walk_ = WalkResult{};
+        window_ = LogWindow{};
+        // A log of an earlier check must not stand for this one.
+        std::string text = std::string(kNoMemoryText) + " " + path_ + "\r\n";
+        WriteFileAtomically(LogPath(), text.data(), text.size(), nullptr, Durability::Scratch);
+        ui_.ShowFileMessage(MessageKind::Error, std::string(kNoMemoryText), path_, "");
     }
+}
+
+void TTravikForm::Check() {
     if (!CreateDirectoryIfMissing(logFolder_)) {
         outcome_ = CheckOutcome::NoLogFolder;
         ui_.ShowMessage(MessageKind::Error, "Cannot create " + WithoutTrailingSeparator(logFolder_),
                         MessageButtons::Ok);
         return;
     }
-    walk_ = WalkModel(*bytes);
-    std::string text = LogText(walk_);
-    if (!WriteFileAtomically(LogPath(), text)) {
+    // Every check writes its log anew, a failed one too, and streams it:
+    // only the window's part of a long log is held.
+    AtomicFileWriter log(LogPath(), Durability::Scratch);
+    if (!log.Open()) {
         outcome_ = CheckOutcome::LogNotWritten;
-        ui_.ShowMessage(MessageKind::Error, "Cannot create " + LogPath(), MessageButtons::Ok);
+        ui_.ShowFileMessage(MessageKind::Error, "Cannot create " + LogPath(), LogPath(), log.FailureReason());
         return;
     }
+    std::string piece;
+    LogSink line = [&](std::string text) {
+        window_.Add(text);
+        piece += text;
+        piece += "\r\n";
+        if (piece.size() >= 64 * 1024) {
+            log.Write(piece);
+            piece.clear();
+        }
+    };
+    auto commitLog = [&] {
+        log.Write(piece);
+        piece.clear();
+        if (log.Commit()) return true;
+        outcome_ = CheckOutcome::LogNotWritten;
+        ui_.ShowFileMessage(MessageKind::Error, "Cannot create " + LogPath(), LogPath(), log.FailureReason());
+        return false;
+    };
+    auto unreadable = [&](const std::string& text, const std::string& reason) {
+        line(FileMessageLine(text, path_, reason));
+        if (!commitLog()) return;
+        outcome_ = CheckOutcome::Unreadable;
+        ui_.ShowFileMessage(MessageKind::Error, text, path_, reason);
+    };
+
+    FileSource model(kModelWindow);
+    std::string reason;
+    if (!model.Open(path_, &reason)) return unreadable("Error Opening .MDL File", reason);
+    if (model.Size() > kMaxModelFileSize)
+        return unreadable(std::string(kModelFileTooLarge), ModelFileTooLargeReason(model.Size()));
+    walk_ = WalkModel(model, line);
+    if (model.Failed()) {
+        // A walk over a file cut short offers no repair.
+        walk_.correctLengthOffered = walk_.firstTerminatorOffered = false;
+        return unreadable("Error Opening .MDL File", model.FailureReason());
+    }
+    model.Close();
+    if (!commitLog()) return;
     outcome_ = CheckOutcome::Checked;
     CorrBtn.enabled = walk_.correctLengthOffered;
     TermEarlier.enabled = walk_.firstTerminatorOffered;
     if (!CorrBtn.enabled && !TermEarlier.enabled) btnExit.kind = ExitButtonKind::Ok;
-    RichEdit1.text = std::move(text);
+    RichEdit1.text = LogText(LogLines());
 }
 
 void TTravikForm::CorrBtnClick() {

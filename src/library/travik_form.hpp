@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/ui_port.hpp"
+#include "library/travik_log.hpp"
 #include "library/travik_walk.hpp"
 
 namespace quorvel::travik {
@@ -32,9 +33,10 @@ struct ExitButtonControl {
 enum class CheckOutcome {
     NotRun,
     Checked,        // the log was written and loaded
-    Unreadable,     // the model exists but could not be read
+    Unreadable,     // the model exists but could not be read (or is too large for a model)
     NoLogFolder,    // the log folder is missing and cannot be created
     LogNotWritten,  // the log file could not be written
+    NoMemory,       // the check ran out of memory
 };
 
 inline constexpr std::string_view kTravikCaption = "Microsoft Flight Simulator Model (.mdl) File Checker v1.07";
@@ -49,7 +51,7 @@ public:
 
     std::string Caption{kTravikCaption};
     EditControl Edit1;       // the model path; the repairs read it from here
-    EditControl RichEdit1;   // the log as written to the log file
+    EditControl RichEdit1;   // the log as LogLines() gives it, each line ending in CR LF
     ButtonControl CorrBtn{"Correct File Length Data"};
     ButtonControl TermEarlier{"Reset Length to First Terminator"};
     ExitButtonControl btnExit;
@@ -67,8 +69,12 @@ public:
     CheckOutcome Outcome() const { return outcome_; }
     const WalkResult& Walk() const { return walk_; }
     std::string LogPath() const { return logFolder_ + std::string(kTravikLogName); }
+    // The log as the window shows it: all of it, or of a long log its first
+    // and last lines (the log file holds every line).
+    std::vector<std::string> LogLines() const { return window_.Lines(LogPath()); }
 
 private:
+    void Check();
     void FinishRepair(bool ok);
 
     std::string path_;
@@ -76,9 +82,11 @@ private:
     std::string logFolder_;
     CheckOutcome outcome_ = CheckOutcome::NotRun;
     WalkResult walk_;
+    LogWindow window_;
 };
 
-// The log's lines as the log file holds them: each ends in CR LF.
+// Lines as the log file holds them: each ends in CR LF.
+std::string LogText(const std::vector<std::string>& lines);
 std::string LogText(const WalkResult& walk);
 
 }  // namespace quorvel::travik

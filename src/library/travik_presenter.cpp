@@ -6,7 +6,7 @@ namespace quorvel::travik {
 
 void StandardErrorPresenter::ShowModal(TTravikForm& form) {
     form.FormShow();
-    for (const auto& line : form.Walk().lines) std::fprintf(stderr, "%s\n", line.c_str());
+    for (const auto& line : form.LogLines()) std::fprintf(stderr, "%s\n", line.c_str());
     form.btnExitClick();
 }
 

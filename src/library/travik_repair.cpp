@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <optional>
-#include <vector>
 
 #include "common/byte_reader.hpp"
 #include "common/file_io.hpp"
@@ -12,28 +10,22 @@ namespace quorvel::travik {
 
 namespace {
 
-// A model the user has made read-only must stay untouched, even though the
-// new file replaces it by a rename that the folder would allow.
-bool CanOpenForWriting(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "r+b");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
-
+// The 4 bytes are written where they stand, in the file itself: a link to
+// the model stays a link to it, and a model in a folder the user may not
+// write can still be repaired. A model the user may not write is refused.
 bool RewriteField(const std::string& path, std::int64_t fieldOffset,
                   const std::function<std::uint32_t(std::uint32_t old)>& newValue) {
-    if (!CanOpenForWriting(path)) return false;
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) return false;
-    auto old = ReadU32(*bytes, fieldOffset);
-    if (!old) return false;
-    std::uint32_t value = newValue(*old);
-    auto at = bytes->begin() + fieldOffset;
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
-    if (!WriteFileAtomically(path, *bytes)) return false;
-    auto written = ReadWholeFile(path);
-    return written && written->size() == bytes->size() && ReadU32(*written, fieldOffset) == value;
+    if (fieldOffset < 0) return false;
+    std::uint32_t value = 0;
+    bool changed = ChangeBytesInPlace(path, static_cast<std::uint64_t>(fieldOffset), 4, [&](std::span<std::uint8_t> b) {
+        value = newValue(PeekU32(b.data()));
+        for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+        return true;
+    });
+    if (!changed) return false;
+    // Read back: the field must now hold the value.
+    auto written = ReadFileStart(path, static_cast<std::uint64_t>(fieldOffset) + 4);
+    return written && ReadU32(*written, fieldOffset) == value;
 }
 
 }  // namespace

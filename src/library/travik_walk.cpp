@@ -21,6 +21,8 @@ constexpr std::uint16_t kLoadBitMap = 0x0043;
 constexpr std::uint16_t kTextNotice = 0x6854;  // "Th" of a converter's notice
 constexpr std::int64_t kUnknownRunBeyondEnd = 50;
 constexpr std::size_t kNoticeBuffer = 129;
+// Enough of an instruction for its count or length field.
+constexpr std::size_t kLengthFieldsSpan = 16;
 
 struct LayoutRow {
     int state;
@@ -38,12 +40,12 @@ constexpr LayoutRow kLayouts[] = {
 
 class Walker {
 public:
-    Walker(Bytes file, WalkResult& r) : file_(file), r_(r) {}
+    Walker(ByteSource& file, WalkResult& r, const LogSink& log) : file_(file), r_(r), log_(log) {}
 
     void Run() {
         e_ = r_.layout.codeStart;
         for (;;) {
-            auto w = ReadU16(file_, e_);
+            auto w = file_.U16(e_);
             if (!w) {
                 Log(Format("%04x   *** End of file reached before an end word ***", {e_}));
                 r_.end = WalkEnd::EndOfFile;
@@ -54,7 +56,7 @@ public:
     }
 
 private:
-    void Log(std::string line) { r_.lines.push_back(std::move(line)); }
+    void Log(std::string line) { log_(std::move(line)); }
 
     // One step at e_; false when the walk stops.
     bool Step(std::uint16_t w) {
@@ -65,7 +67,7 @@ private:
     }
 
     bool StepJump() {
-        auto d = ReadI16(file_, e_ + 2);
+        auto d = file_.I16(e_ + 2);
         if (!d) {
             Log(Format("%04x   *** End of file reached before an end word ***", {e_}));
             r_.end = WalkEnd::EndOfFile;
@@ -73,7 +75,7 @@ private:
         }
         jumpSkip_ = *d > 0 ? *d - 4 : *d;
         afterJump_ = true;
-        e_ += *InstructionLength(kJump, file_.subspan(static_cast<std::size_t>(e_)));
+        e_ += *InstructionLength(kJump, file_.Span(e_, kLengthFieldsSpan));
         return true;
     }
 
@@ -94,7 +96,7 @@ private:
         }
         if (w == kTextNotice) return TextNotice(w);
         if (IsCheckerCode(w)) {
-            auto len = InstructionLength(w, file_.subspan(static_cast<std::size_t>(e_)));
+            auto len = InstructionLength(w, file_.Span(e_, kLengthFieldsSpan));
             // No length: a count field cut off by the end of the file, or a
             // LoadBitMap whose length cannot move the walk forward.
             if (!len) return Unknown(w);
@@ -134,7 +136,7 @@ private:
                 return true;
             }
         }
-        auto before = ReadU16(file_, e_ - 2);
+        auto before = file_.U16(e_ - 2);
         if (before && (*before == kReturn || *before == kTranslationTable)) {
             r_.shortfall = r_.expectedEnd - e_;
             r_.endWordOffset = e_;
@@ -159,16 +161,14 @@ private:
 
     // A converter's text notice, jumped over by the Jump just before it.
     bool TextNotice(std::uint16_t w) {
-        auto u = ReadU16(file_, e_ - 2);
+        auto u = file_.U16(e_ - 2);
         // The Jump's target must lie ahead of the notice's first word.
         if (!u || *u <= 4) return Unknown(w);
         // The text up to its first zero byte, cut to the notice buffer and
         // to the end of the file.
         std::string text;
-        std::int64_t available = static_cast<std::int64_t>(file_.size()) - e_;
-        std::int64_t count = std::min<std::int64_t>({*u - 4, available, static_cast<std::int64_t>(kNoticeBuffer)});
-        for (std::int64_t i = 0; i < count; ++i) {
-            auto c = file_[static_cast<std::size_t>(e_ + i)];
+        Bytes notice = file_.Span(e_, std::min<std::size_t>(static_cast<std::size_t>(*u - 4), kNoticeBuffer));
+        for (auto c : notice) {
             if (c == 0) break;
             text.push_back(static_cast<char>(c));
         }
@@ -178,8 +178,9 @@ private:
         return true;
     }
 
-    Bytes file_;
+    ByteSource& file_;
     WalkResult& r_;
+    const LogSink& log_;
     std::int64_t e_ = 0;
     bool afterJump_ = false;
     std::optional<std::int64_t> jumpSkip_;
@@ -188,8 +189,13 @@ private:
 }  // namespace
 
 CheckerLayout FindCheckerLayout(Bytes file) {
+    MemorySource source(file);
+    return FindCheckerLayout(source);
+}
+
+CheckerLayout FindCheckerLayout(ByteSource& file) {
     for (const auto& row : kLayouts) {
-        if (ReadU16(file, row.start) == kMarker)
+        if (file.U16(row.start) == kMarker)
             return {row.state, true, row.start, row.lengthField, row.logName};
     }
     const auto& fallback = kLayouts[2];
@@ -200,24 +206,30 @@ std::int64_t CorrectedLength(std::int64_t storedLength, const WalkResult& walk) 
     return storedLength - walk.shortfall;
 }
 
-WalkResult WalkModel(Bytes file) {
+WalkResult WalkModel(ByteSource& file, const LogSink& log) {
     WalkResult r;
     r.layout = FindCheckerLayout(file);
     // Without a marker the state 1 field is shown as the file holds it
     // (0 when the file is too short to hold it).
-    r.length = ReadI32(file, r.layout.lengthFieldOffset).value_or(0);
+    r.length = file.I32(r.layout.lengthFieldOffset).value_or(0);
     r.expectedEnd = r.layout.codeStart + r.length;
-    r.lines.push_back(std::string(r.layout.logName) +
-                      Format("format with BGL starting at %06x", {r.layout.codeStart}));
-    r.lines.push_back(Format("BGL Data has a length of 0x0%x bytes so should continue to %06x",
-                             {r.length, r.expectedEnd}));
-    r.lines.push_back("");
+    log(std::string(r.layout.logName) + Format("format with BGL starting at %06x", {r.layout.codeStart}));
+    log(Format("BGL Data has a length of 0x0%x bytes so should continue to %06x", {r.length, r.expectedEnd}));
+    log("");
     if (!r.layout.markerFound) {
-        r.lines.push_back("*** No BGL start marker found: the code was not checked ***");
+        log("*** No BGL start marker found: the code was not checked ***");
         r.end = WalkEnd::NotWalked;
         return r;
     }
-    Walker(file, r).Run();
+    Walker(file, r, log).Run();
+    return r;
+}
+
+WalkResult WalkModel(Bytes file) {
+    MemorySource source(file);
+    std::vector<std::string> lines;
+    WalkResult r = WalkModel(source, [&lines](std::string line) { lines.push_back(std::move(line)); });
+    r.lines = std::move(lines);
     return r;
 }
 

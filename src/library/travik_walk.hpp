@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/byte_reader.hpp"
+#include "common/byte_source.hpp"
 
 namespace quorvel::travik {
 
@@ -27,6 +29,7 @@ struct CheckerLayout {
 
 // The first of the three layouts whose marker word is found; without any
 // marker, state 1 with its offsets and markerFound false.
+CheckerLayout FindCheckerLayout(ByteSource& file);
 CheckerLayout FindCheckerLayout(Bytes file);
 
 // How a walk ended.
@@ -43,7 +46,7 @@ struct WalkResult {
     std::int32_t length = 0;          // L, as stored
     std::int64_t expectedEnd = 0;     // B = S + L
     WalkEnd end = WalkEnd::NotWalked;
-    std::vector<std::string> lines;   // the log, one entry per line
+    std::vector<std::string> lines;   // the log, one entry per line (a walk of bytes in memory)
     bool correctLengthOffered = false;  // CorrBtn
     bool firstTerminatorOffered = false;  // TermEarlier
     // Expected end minus the offset of the end word found (negative when the
@@ -55,8 +58,16 @@ struct WalkResult {
     bool bitmapRemarkLogged = false;
 };
 
-// Checks the model's bytes: header lines, then the walk from S. Always ends,
-// never reads outside the bytes.
+// Takes the log a line at a time as the walk writes it.
+using LogSink = std::function<void(std::string line)>;
+
+// Checks the model: header lines, then the walk from S. Always ends, never
+// reads outside the file, and reads it front to back, so a file source
+// holds only its window. The log goes to `log` line by line; the result's
+// lines stay empty.
+WalkResult WalkModel(ByteSource& file, const LogSink& log);
+
+// The same for bytes in memory, with every line of the log in the result.
 WalkResult WalkModel(Bytes file);
 
 // The length the "Correct File Length Data" repair gives a stored length.

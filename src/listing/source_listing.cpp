@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/file_io.hpp"
+#include "input/open_model.hpp"
 #include "common/text_format.hpp"
 #include "listing/data_tables.hpp"
 #include "listing/instruction_format.hpp"
@@ -302,11 +303,12 @@ namespace {
 // only when complete.
 ListingStatus SaveListing(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui,
                           ListingStatus status) {
+    AtomicFileWriter writer(r.sourcePath);
     auto writeError = [&] {
-        ui.ShowMessage(MessageKind::Error, "Error Writing Source File " + r.sourcePath, MessageButtons::Ok);
+        ui.ShowFileMessage(MessageKind::Error, "Error Writing Source File " + r.sourcePath, r.sourcePath,
+                           writer.FailureReason());
         return status;
     };
-    AtomicFileWriter writer(r.sourcePath);
     if (!writer.Open()) return writeError();
     bool writeFailed = false;
     ListingSink sink = [&](std::string_view piece) {
@@ -345,9 +347,14 @@ ListingStatus WriteSourceListing(const ModelSession& s, const ListingRequest& r,
     ListingStatus status;
     if (RefusedOverModel(r, ui)) return status;
     status.statusText = kSavingSourceText;
-    auto model = ReadWholeFile(r.modelPath);
+    // The model up to a little past its code block, as the open read it.
+    LayoutMatch block;
+    block.bglOffset = s.bglOffset;
+    block.bglLength = s.bglLength;
+    std::string reason;
+    auto model = ReadFileStart(r.modelPath, ModelBytesNeeded(block), &reason);
     if (!model) {
-        ui.ShowMessage(MessageKind::Error, "Error Opening .MDL File", MessageButtons::Ok);
+        ui.ShowFileMessage(MessageKind::Error, "Error Opening .MDL File", r.modelPath, reason);
         return status;
     }
     return SaveListing(s, r, *model, ui, status);

@@ -215,6 +215,17 @@ std::optional<std::uint32_t> InstructionLength(std::uint16_t code, std::span<con
     return std::nullopt;
 }
 
+std::uint32_t LongestInstructionLength() {
+    std::uint32_t longest = 0;
+    for (const auto& row : AllInstructions()) {
+        std::uint32_t most = row.baseLength;
+        if (row.rule == LengthRule::Counted) most += static_cast<std::uint32_t>(row.itemSize) * 0xFFFFu;
+        if (row.rule == LengthRule::LengthField) most = 0xFFFFu;
+        longest = std::max(longest, most);
+    }
+    return longest;
+}
+
 std::string AssemblerKeyword(std::uint16_t code) {
     const auto* row = FindInstruction(code);
     if (!row || row->prefix.empty()) return {};

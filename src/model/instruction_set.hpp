@@ -89,6 +89,10 @@ bool IsCheckerCode(std::uint16_t code);
 // or when a length field gives less than 2 bytes.
 std::optional<std::uint32_t> InstructionLength(std::uint16_t code, std::span<const std::uint8_t> instruction);
 
+// The most bytes one instruction can take: the largest count or length
+// field any row allows.
+std::uint32_t LongestInstructionLength();
+
 // Keyword of the assembler dialect for a code: the prefix text without its
 // indentation, in lower case, up to and including "(" ("jump(", "return").
 std::string AssemblerKeyword(std::uint16_t code);

@@ -1,8 +1,5 @@
 #include "output/air_texts.hpp"
 
-#include <filesystem>
-#include <system_error>
-
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "output/output_texts.hpp"
@@ -35,18 +32,13 @@ void PutTextRecord(std::vector<std::uint8_t>& out, std::uint32_t type, const std
     out.push_back(0);
 }
 
-OutputOutcome Stop(UiPort& ui, OutputStatus status, std::string_view text) {
-    ui.ShowMessage(MessageKind::Error, std::string(text), MessageButtons::Ok);
+OutputOutcome Stop(UiPort& ui, OutputStatus status, std::string_view text, const std::string& path,
+                   const std::string& reason = {}) {
+    ui.ShowFileMessage(MessageKind::Error, std::string(text), path, reason);
     OutputOutcome o;
     o.status = status;
     o.message = std::string(text);
     return o;
-}
-
-std::string TemporaryPathBeside(const std::string& path) {
-    std::string folder = FolderOf(path);
-    if (!folder.empty() && !IsPathSeparator(folder.back())) folder += PathSeparator();
-    return folder + std::string(kAirTemporaryName);
 }
 
 }  // namespace
@@ -114,35 +106,33 @@ std::vector<std::uint8_t> BuildAirFile(Bytes oldFile, const std::vector<AirRecor
 }
 
 std::optional<AirTexts> ReadAirTexts(const std::string& path, UiPort& ui) {
-    auto file = ReadWholeFile(path);
+    std::string reason;
+    auto file = ReadWholeFile(path, &reason);
     if (!file) {
-        Stop(ui, OutputStatus::Failed, kCouldNotOpenAir);
+        Stop(ui, OutputStatus::Failed, kCouldNotOpenAir, path, reason);
         return std::nullopt;
     }
     auto records = ParseAirRecords(*file);
     if (!records) {
-        Stop(ui, OutputStatus::Failed, kAirRecordPastEnd);
+        Stop(ui, OutputStatus::Failed, kAirRecordPastEnd, path);
         return std::nullopt;
     }
     return TextsFromAir(*file, *records);
 }
 
 OutputOutcome WriteAirTexts(const std::string& path, const AirTexts& texts, UiPort& ui) {
-    auto file = ReadWholeFile(path);
-    if (!file) return Stop(ui, OutputStatus::Failed, kCouldNotOpenAir);
+    // Locked from the read to the rename, so that the records carried over
+    // are the ones of the file replaced.
+    AtomicFileWriter writer(path);
+    if (!writer.Open()) return Stop(ui, OutputStatus::Failed, kCouldNotWriteAir, path, writer.FailureReason());
+    std::string reason;
+    auto file = ReadWholeFile(writer.TargetPath(), &reason);
+    if (!file) return Stop(ui, OutputStatus::Failed, kCouldNotOpenAir, path, reason);
     auto records = ParseAirRecords(*file);
-    if (!records) return Stop(ui, OutputStatus::Failed, kAirRecordPastEnd);
+    if (!records) return Stop(ui, OutputStatus::Failed, kAirRecordPastEnd, path);
     std::vector<std::uint8_t> bytes = BuildAirFile(*file, *records, texts);
-
-    std::string temporary = TemporaryPathBeside(path);
-    std::error_code ec;
-    std::filesystem::remove(NativePath(temporary), ec);
-    if (ec || !WriteFileAtomically(temporary, bytes)) return Stop(ui, OutputStatus::Failed, kCouldNotWriteAir);
-    std::filesystem::rename(NativePath(temporary), NativePath(path), ec);
-    if (ec) {
-        std::filesystem::remove(NativePath(temporary), ec);
-        return Stop(ui, OutputStatus::Failed, kCouldNotWriteAir);
-    }
+    if (!writer.Write(bytes.data(), bytes.size()) || !writer.Commit())
+        return Stop(ui, OutputStatus::Failed, kCouldNotWriteAir, path, writer.FailureReason());
     OutputOutcome o;
     o.status = OutputStatus::Done;
     o.statusText = std::string(kAirFileUpdated);

@@ -49,8 +49,8 @@ std::vector<std::uint8_t> BuildAirFile(Bytes oldFile, const std::vector<AirRecor
 // damaged (a message has been shown).
 std::optional<AirTexts> ReadAirTexts(const std::string& path, UiPort& ui);
 
-// Rewrites the file at path with the texts, through "AirFile.tmp" in its
-// folder; the old file stays as it was unless the new one is complete.
+// Rewrites the file at path with the texts; the old file stays as it was
+// unless the new one is complete.
 OutputOutcome WriteAirTexts(const std::string& path, const AirTexts& texts, UiPort& ui);
 
 struct OpenedAirFile {

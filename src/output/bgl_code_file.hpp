@@ -11,17 +11,20 @@
 
 namespace quorvel {
 
-enum class BglReadError { None, CannotOpen, BadLength };
+enum class BglReadError { None, CannotOpen, BadLength, TooLarge };
 
 struct BglCode {
     std::vector<std::uint8_t> code;
     BglReadError error = BglReadError::None;
+    std::string reason;  // CannotOpen: the system's words
 };
 
 // The code bytes of a .bgl file in memory. A negative length, or one that
 // runs past the end of the file, gives BadLength and no code.
 BglCode CodeFromBglBytes(Bytes file);
 
+// Reads only the length field and the code it counts; code longer than any
+// model can hold is refused unread (TooLarge).
 BglCode ReadBglCode(const std::string& path);
 
 // The message for a read error (empty for None).

@@ -2,7 +2,10 @@
 // write models without opening them in the program (the command line).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/byte_reader.hpp"
 #include "input/identify.hpp"
@@ -20,7 +23,18 @@ bool SameContainerShape(MdlFormat a, MdlFormat b);
 enum class ModelLocationError { None, CannotOpen, NotRecognised };
 
 // Fills modelPath, modelDir, modelName, mdlFormat, bglOffset, bglLength and
-// maxDataLength from the file at path.
+// maxDataLength from the file at path, reading only what identification
+// needs.
 ModelLocationError LoadModelLocation(ModelSession& s, const std::string& path);
+
+// A whole model file for a command that rewrites it. A file larger than
+// any model is refused unread. On failure `message` is the text to show
+// and `reason` what the system (or the size) says.
+struct ModelFileRead {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    std::string message;
+    std::string reason;
+};
+ModelFileRead ReadModelFile(const std::string& path);
 
 }  // namespace quorvel

@@ -1,8 +1,6 @@
 #include "output/new_model.hpp"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
@@ -27,11 +25,20 @@ ModelBuild Problem(OutputStatus status, std::string_view text) {
     return b;
 }
 
-OutputOutcome Stop(UiPort& ui, OutputStatus status, const std::string& text) {
-    ui.ShowMessage(MessageKind::Error, text, MessageButtons::Ok);
+OutputOutcome Stop(UiPort& ui, OutputStatus status, const std::string& text, const std::string& path = {},
+                   const std::string& reason = {}) {
+    ui.ShowFileMessage(MessageKind::Error, text, path, reason);
     OutputOutcome o;
     o.status = status;
     o.message = text;
+    return o;
+}
+
+OutputOutcome Saved(const std::string& outputPath) {
+    OutputOutcome o;
+    o.status = OutputStatus::Done;
+    o.statusText = std::string(kNewModelSaved);
+    o.writtenPath = outputPath;
     return o;
 }
 
@@ -41,11 +48,6 @@ OutputOutcome Cancelled() {
     return o;
 }
 
-bool RenameFile(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    std::filesystem::rename(NativePath(from), NativePath(to), ec);
-    return !ec;
-}
 
 }  // namespace
 
@@ -105,41 +107,59 @@ OutputOutcome WriteNewModelTo(const ModelSession& s, const NewModelRequest& requ
                               UiPort& ui) {
     const PrototypeShape* shape = PrototypeShapeFor(request.newMdlFormat);
     if (!shape) return Stop(ui, OutputStatus::Refused, std::string(kNoPrototypeForLayout));
-    auto prototype = ReadWholeFile(request.prototypeFolder + std::string(shape->fileName));
-    if (!prototype) return Stop(ui, OutputStatus::Failed, std::string(kCouldNotOpenPrototype));
+    const bool fsdsSource = s.mdlFormat == 6 || s.mdlFormat == 7;
+    // Every input is read before the output is written; still, the output
+    // must not be one of them, or the input is lost.
+    if (SameFile(outputPath, request.bglPath))
+        return Stop(ui, OutputStatus::Refused, std::string(kNewModelOverGraphics), outputPath);
+    if (fsdsSource && SameFile(outputPath, s.modelPath))
+        return Stop(ui, OutputStatus::Refused, std::string(kNewModelOverFsdsSource), outputPath);
+    std::string prototypePath = request.prototypeFolder + std::string(shape->fileName);
+    std::string reason;
+    auto prototype = ReadFileStart(prototypePath, static_cast<std::uint64_t>(shape->trailerOffset + shape->trailerLength),
+                                   &reason);
+    if (!prototype) return Stop(ui, OutputStatus::Failed, std::string(kCouldNotOpenPrototype), prototypePath, reason);
     BglCode bgl = ReadBglCode(request.bglPath);
-    if (bgl.error != BglReadError::None) return Stop(ui, OutputStatus::Failed, BglErrorText(bgl.error));
+    if (bgl.error != BglReadError::None)
+        return Stop(ui, OutputStatus::Failed, BglErrorText(bgl.error), request.bglPath, bgl.reason);
     std::optional<std::vector<std::uint8_t>> source;
-    if (s.mdlFormat == 6 || s.mdlFormat == 7) {
-        source = ReadWholeFile(s.modelPath);
-        if (!source) return Stop(ui, OutputStatus::Failed, std::string(kErrorOpeningModel));
+    if (fsdsSource) {
+        // Only the FSDS bytes are taken from it.
+        source = ReadFileStart(s.modelPath, kFsdsBlockOffset + kFsdsBlockLength, &reason);
+        if (!source) return Stop(ui, OutputStatus::Failed, std::string(kErrorOpeningModel), s.modelPath, reason);
     }
     ModelBuild built = BuildNewModel(*prototype, request.newMdlFormat, bgl.code,
                                      source ? std::optional<Bytes>(*source) : std::nullopt);
     if (built.status != OutputStatus::Done) return Stop(ui, built.status, built.message);
 
-    std::string backupPath;
     if (FileExists(outputPath)) {
         MessageAnswer a = ui.ShowMessage(MessageKind::Confirmation, std::string(kFileExistsQuestion),
                                          MessageButtons::YesNoCancel);
         if (a == MessageAnswer::Cancel || a == MessageAnswer::Abort) return Cancelled();
         if (a == MessageAnswer::Yes) {
-            backupPath = BackupPathOf(outputPath);
+            // The old file is kept under the backup name as a copy made
+            // under the output's lock: the output is never missing, and a
+            // link at its name keeps pointing at it.
+            std::string backupPath = BackupPathOf(outputPath);
             if (FileExists(backupPath)) return Stop(ui, OutputStatus::Refused, std::string(kBackupExists));
-            if (!RenameFile(outputPath, backupPath))
-                return Stop(ui, OutputStatus::Failed, std::string(kErrorRenamingAsBackup));
+            AtomicFileWriter writer(outputPath);
+            if (!writer.Open())
+                return Stop(ui, OutputStatus::Failed, std::string(kCouldNotOpenNewModel), outputPath,
+                            writer.FailureReason());
+            auto old = ReadWholeFile(writer.TargetPath(), &reason);
+            if (!old || !WriteFileAtomically(backupPath, *old, &reason))
+                return Stop(ui, OutputStatus::Failed, std::string(kErrorRenamingAsBackup), backupPath, reason);
+            if (!writer.Write(built.bytes.data(), built.bytes.size()) || !writer.Commit()) {
+                RemoveFile(backupPath);  // the output is as it was: no backup of it is needed
+                return Stop(ui, OutputStatus::Failed, std::string(kCouldNotOpenNewModel), outputPath,
+                            writer.FailureReason());
+            }
+            return Saved(outputPath);
         }
     }
-    if (!WriteFileAtomically(outputPath, built.bytes)) {
-        // The old file goes back under its own name.
-        if (!backupPath.empty()) RenameFile(backupPath, outputPath);
-        return Stop(ui, OutputStatus::Failed, std::string(kCouldNotOpenNewModel));
-    }
-    OutputOutcome o;
-    o.status = OutputStatus::Done;
-    o.statusText = std::string(kNewModelSaved);
-    o.writtenPath = outputPath;
-    return o;
+    if (!WriteFileAtomically(outputPath, built.bytes, &reason))
+        return Stop(ui, OutputStatus::Failed, std::string(kCouldNotOpenNewModel), outputPath, reason);
+    return Saved(outputPath);
 }
 
 OutputOutcome NewModelCommand(const ModelSession& s, const NewModelRequest& request, UiPort& ui) {

@@ -18,6 +18,8 @@ inline constexpr std::string_view kModelChangedSinceOpen =
 inline constexpr std::string_view kRiffDamaged =
     "The chunk structure of the .mdl File is damaged - it cannot be updated";
 inline constexpr std::string_view kErrorWritingModel = "Error Writing .mdl File - the file has not been changed";
+inline constexpr std::string_view kModelEndNotProper =
+    "Invalid BGL EOF Byte - check and repair the .mdl File with Travik before updating it";
 
 // The .bgl file.
 inline constexpr std::string_view kCouldNotOpenGraphics = "Could not Open Graphics File!!";
@@ -28,6 +30,8 @@ inline constexpr std::string_view kBackupWouldBeTheModel =
     "The backup would replace the model itself - rename the model from .bak first";
 inline constexpr std::string_view kInvalidGraphicsFile =
     "Invalid Graphics File - its length field does not match the code it holds";
+inline constexpr std::string_view kGraphicsFileTooLarge =
+    "Invalid Graphics File - it holds more code than any .mdl File format";
 
 // New model from a prototype.
 inline constexpr std::string_view kSavingNewModel = "Saving New .mdl File";
@@ -40,6 +44,10 @@ inline constexpr std::string_view kPrototypeDamaged = "Prototype File is too sho
 inline constexpr std::string_view kTooBigForNewLayout =
     "Modified data is too big for the chosen New .mdl File format";
 inline constexpr std::string_view kNoPrototypeForLayout = "There is no prototype for this .mdl File format";
+inline constexpr std::string_view kNewModelOverGraphics =
+    "The New .mdl File cannot replace the Graphics File its code comes from - choose another name";
+inline constexpr std::string_view kNewModelOverFsdsSource =
+    "The New .mdl File cannot replace the model it takes its FSDS data from - choose another name";
 inline constexpr std::string_view kNewModelFilter = "Aircraft Model Files(*.mdl)|*.mdl";
 
 // .air texts.
@@ -48,7 +56,6 @@ inline constexpr std::string_view kCouldNotOpenAir = "Could not Open .air File";
 inline constexpr std::string_view kAirRecordPastEnd =
     "Invalid .air File - a record runs past the end of the file; nothing has been changed";
 inline constexpr std::string_view kCouldNotWriteAir = "Could not Write .air File - the file has not been changed";
-inline constexpr std::string_view kAirTemporaryName = "AirFile.tmp";
 inline constexpr std::string_view kAirDialogTitle = "Select .air File";
 inline constexpr std::string_view kAirDialogFilter = "Aircraft Dynamics Files (*.air)|*.air";
 

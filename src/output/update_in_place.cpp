@@ -50,31 +50,60 @@ ModelBuild BuildRiff(Bytes model, const LayoutMatch& match, std::span<const std:
     auto offset = static_cast<std::uint32_t>(match.bglOffset);
     auto oldSize = static_cast<std::uint32_t>(match.bglLength);
     if (!HasBytes(model, offset, oldSize)) return Problem(OutputStatus::Failed, kRiffDamaged);
-    if (code.size() <= oldSize) {
-        // The code goes over the old block; only the chunk's length changes.
-        std::vector<std::uint8_t> out(model.begin(), model.end());
-        std::copy(code.begin(), code.end(), out.begin() + offset);
-        PutU32(out, offset - 4u, static_cast<std::uint32_t>(code.size()));
-        return Built(std::move(out));
+    // The code chunk is written anew at its new size, shorter or longer, so
+    // that the chunks after it still follow where a reader of the chunk
+    // structure looks for them.
+    if (WalkRiff(model).wellFormed) {
+        auto out = ReplaceRiffChunkData(model, offset, Bytes(code.data(), code.size()));
+        if (!out) return Problem(OutputStatus::Failed, kRiffDamaged);
+        // The result must open again with the new code where the old was.
+        LayoutMatch again = MatchLayout(*out);
+        if (again.mdlFormat != 11 || again.bglOffset != match.bglOffset ||
+            static_cast<std::size_t>(static_cast<std::uint32_t>(again.bglLength)) != code.size())
+            return Problem(OutputStatus::Failed, kRiffDamaged);
+        return Built(std::move(*out));
     }
-    auto out = ReplaceRiffChunkData(model, offset, Bytes(code.data(), code.size()));
-    if (!out) return Problem(OutputStatus::Failed, kRiffDamaged);
-    // The result must open again with the new code where the old was.
-    LayoutMatch again = MatchLayout(*out);
-    if (again.mdlFormat != 11 || again.bglOffset != match.bglOffset ||
-        static_cast<std::size_t>(static_cast<std::uint32_t>(again.bglLength)) != code.size())
-        return Problem(OutputStatus::Failed, kRiffDamaged);
-    return Built(std::move(*out));
+    // A file whose chunks do not walk has no structure to keep: code that
+    // fits goes over the old block and only the length field changes.
+    if (code.size() > oldSize) return Problem(OutputStatus::Failed, kRiffDamaged);
+    std::vector<std::uint8_t> out(model.begin(), model.end());
+    std::copy(code.begin(), code.end(), out.begin() + offset);
+    PutU32(out, offset - 4u, static_cast<std::uint32_t>(code.size()));
+    return Built(std::move(out));
 }
 
-void Show(UiPort& ui, const std::string& text) { ui.ShowMessage(MessageKind::Error, text, MessageButtons::Ok); }
-
-OutputOutcome Stop(UiPort& ui, OutputStatus status, const std::string& text) {
-    Show(ui, text);
+OutputOutcome Stop(UiPort& ui, OutputStatus status, const std::string& text, const std::string& path = {},
+                   const std::string& reason = {}) {
+    ui.ShowFileMessage(MessageKind::Error, text, path, reason);
     OutputOutcome o;
     o.status = status;
     o.message = text;
     return o;
+}
+
+// The model as it is on disk now and the new file built from it.
+struct UpdateAttempt {
+    OutputStatus status = OutputStatus::Failed;
+    std::string message;
+    std::string reason;
+    std::vector<std::uint8_t> model;
+    std::vector<std::uint8_t> updated;
+};
+
+UpdateAttempt TryUpdate(const std::string& path, MdlFormat format, std::span<const std::uint8_t> code) {
+    UpdateAttempt a;
+    ModelFileRead read = ReadModelFile(path);
+    if (!read.bytes) {
+        a.message = read.message;
+        a.reason = read.reason;
+        return a;
+    }
+    ModelBuild built = BuildUpdatedModel(*read.bytes, format, code);
+    a.status = built.status;
+    a.message = built.message;
+    a.model = std::move(*read.bytes);
+    a.updated = std::move(built.bytes);
+    return a;
 }
 
 }  // namespace
@@ -94,8 +123,14 @@ ModelBuild BuildUpdatedModel(Bytes model, MdlFormat format, std::span<const std:
     // These layouts are recognised by the Perspective word their code opens with.
     if (format != 11 && PeekU16(code.data()) != kMarkerWord) return Problem(OutputStatus::Refused, kCodeWithoutMarker);
     LayoutMatch match = MatchLayout(model);
-    if (!SameContainerShape(SettledLayout(model, match), format))
+    if (match.mdlFormat == 0 || !SameContainerShape(SettledLayout(model, match), format))
         return Problem(OutputStatus::Failed, kModelChangedSinceOpen);
+    // A model that would not open is not written into either.
+    switch (VerdictOf(match)) {
+        case IdentifyVerdict::Recognised: break;
+        case IdentifyVerdict::BadBlockEnd: return Problem(OutputStatus::Refused, kModelEndNotProper);
+        case IdentifyVerdict::NotRecognised: return Problem(OutputStatus::Refused, kFormatNotRecognised);
+    }
     if (format == 11) return BuildRiff(model, match, code);
     return BuildFixedRoom(model, *FixedUpdatePlacement(format), code);
 }
@@ -103,12 +138,20 @@ ModelBuild BuildUpdatedModel(Bytes model, MdlFormat format, std::span<const std:
 OutputOutcome UpdateModelInPlace(const ModelSession& s, const std::string& bglPath, UiPort& ui) {
     if (LayoutOf(s.mdlFormat).maxDataLength <= 0)
         return Stop(ui, OutputStatus::Refused, std::string(kLayoutNeverUpdated));
-    auto model = ReadWholeFile(s.modelPath);
-    if (!model) return Stop(ui, OutputStatus::Failed, std::string(kErrorOpeningModel));
     BglCode bgl = ReadBglCode(bglPath);
-    if (bgl.error != BglReadError::None) return Stop(ui, OutputStatus::Failed, BglErrorText(bgl.error));
-    ModelBuild built = BuildUpdatedModel(*model, s.mdlFormat, bgl.code);
-    if (built.status != OutputStatus::Done) return Stop(ui, built.status, built.message);
+    if (bgl.error != BglReadError::None)
+        return Stop(ui, OutputStatus::Failed, BglErrorText(bgl.error), bglPath, bgl.reason);
+
+    // A first look, so that every refusal comes before the backup question:
+    // the model as it is now, and whether it may be replaced at all.
+    {
+        UpdateAttempt first = TryUpdate(s.modelPath, s.mdlFormat, bgl.code);
+        if (first.status != OutputStatus::Done)
+            return Stop(ui, first.status, first.message, s.modelPath, first.reason);
+        AtomicFileWriter probe(s.modelPath);
+        if (!probe.Open())
+            return Stop(ui, OutputStatus::Failed, std::string(kErrorWritingModel), s.modelPath, probe.FailureReason());
+    }
 
     std::string backupPath = BackupPathOf(s.modelPath);
     MessageAnswer answer = ui.ShowMessage(MessageKind::Confirmation,
@@ -123,15 +166,26 @@ OutputOutcome UpdateModelInPlace(const ModelSession& s, const std::string& bglPa
     // over the backup it had just made.
     if (answer == MessageAnswer::Yes && SameFile(backupPath, s.modelPath))
         return Stop(ui, OutputStatus::Refused, std::string(kBackupWouldBeTheModel));
+
+    // From here to the rename the model is locked: another writer waits, and
+    // the model read now is the one replaced.
+    AtomicFileWriter writer(s.modelPath);
+    if (!writer.Open())
+        return Stop(ui, OutputStatus::Failed, std::string(kErrorWritingModel), s.modelPath, writer.FailureReason());
+    UpdateAttempt update = TryUpdate(writer.TargetPath(), s.mdlFormat, bgl.code);
+    if (update.status != OutputStatus::Done)
+        return Stop(ui, update.status, update.message, s.modelPath, update.reason);
     // The backup is the model as it was before this update.
-    if (answer == MessageAnswer::Yes && !WriteFileAtomically(backupPath, *model))
-        return Stop(ui, OutputStatus::Failed, std::string(kErrorRenamingAsBackup));
-    if (!WriteFileAtomically(s.modelPath, built.bytes))
-        return Stop(ui, OutputStatus::Failed, std::string(kErrorWritingModel));
+    std::string reason;
+    if (answer == MessageAnswer::Yes && !WriteFileAtomically(backupPath, update.model, &reason))
+        return Stop(ui, OutputStatus::Failed, std::string(kErrorRenamingAsBackup), backupPath, reason);
+    if (!writer.Write(update.updated.data(), update.updated.size()) || !writer.Commit())
+        return Stop(ui, OutputStatus::Failed, std::string(kErrorWritingModel), s.modelPath, writer.FailureReason());
 
     OutputOutcome o;
     o.status = OutputStatus::Done;
     o.statusText = std::string(kModelUpdated);
+    o.writtenPath = s.modelPath;
     return o;
 }
 

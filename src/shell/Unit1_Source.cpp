@@ -93,9 +93,9 @@ void TForm1::OpenMDL1Click() {
         fresh.modelDir = session.modelDir;
         session = std::move(fresh);
         modelBytes_.clear();
-        bytes = ReadWholeFile(*chosen);
-        if (!bytes) ports_.ui.ShowMessage(MessageKind::Error, "Error Opening .MDL File", MessageButtons::Ok);
-        else identified = IdentifyModelBytes(session, *chosen, *bytes, ports_.ui, checker);
+        // Read no further than the code block: a model is never held whole.
+        bytes = IdentifyAndReadModel(session, *chosen, ports_.ui, checker);
+        identified = bytes.has_value();
     }
     if (identified) {
         MdlDatLen.value = session.bglLength;

@@ -42,24 +42,6 @@ std::optional<std::string> EntryIgnoringCase(const std::string& folder, const st
 
 }  // namespace
 
-std::optional<std::string> FindFileIgnoringCase(const std::string& path) {
-    if (FileExists(path)) return path;
-#ifdef _WIN32
-    return std::nullopt;
-#else
-    std::string folder = FolderOf(path);
-    std::string name = FileNameOf(path);
-    if (name.empty()) return std::nullopt;
-    auto isFile = [](const fs::directory_entry& e) {
-        std::error_code ec;
-        return e.is_regular_file(ec);
-    };
-    auto found = EntryIgnoringCase(folder, name, isFile);
-    if (!found) return std::nullopt;
-    return folder.empty() ? *found : WithTrailingSeparator(folder) + *found;
-#endif
-}
-
 std::string SubfolderIgnoringCase(const std::string& folder, const std::string& name) {
     auto isFolder = [](const fs::directory_entry& e) {
         std::error_code ec;

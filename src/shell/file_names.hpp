@@ -6,12 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_io.hpp"
+
 namespace quorvel {
 
-// The existing file a path names, its name compared without regard to case
-// (the folder part must exist as written). Nothing when there is none.
-std::optional<std::string> FindFileIgnoringCase(const std::string& path);
-
+// FindFileIgnoringCase lives with the other file calls (common/file_io.hpp).
 inline bool FileExistsIgnoringCase(const std::string& path) { return FindFileIgnoringCase(path).has_value(); }
 
 // The existing subfolder of `folder` whose name equals `name` without

@@ -88,10 +88,8 @@ RoundTripResult Compare(const ModelSession& s, Bytes file, const std::vector<std
 RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, const std::string& scratchDir) {
     ModelSession s;
     CollectingUi openUi;
-    auto file = ReadWholeFile(modelPath);
-    if (!file) return Fail("open", "Error Opening .MDL File");
-    if (!OpenModelBytes(s, modelPath, *file, openUi, [](const std::string&) { return false; }))
-        return Fail("open", openUi.FirstProblem("the model could not be opened"));
+    auto file = OpenModelFile(s, modelPath, openUi, [](const std::string&) { return false; });
+    if (!file) return Fail("open", openUi.FirstProblem("the model could not be opened"));
 
     std::string dir = scratchDir;
     if (dir.empty() || !IsPathSeparator(dir.back())) dir += PathSeparator();

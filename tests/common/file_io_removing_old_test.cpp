@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/file_io.hpp"
+#include "stray_files.hpp"
 
 namespace quorvel {
 namespace {
@@ -24,14 +25,14 @@ TEST(WriteFileAtomicallyRemovingOld, ReplacesWholeAndKeepsPermissions) {
     ASSERT_TRUE(WriteFileAtomicallyRemovingOld(path, second.data(), second.size()));
     EXPECT_EQ(ReadTextFile(path), second);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_FALSE(fs::exists(path + ".part~"));
+    EXPECT_TRUE(testkit::TemporaryFilesIn(dir.string()).empty());
 
     // A folder in the file's place is not removed: the write fails.
     auto folder = (dir / "taken.ppf").string();
     fs::create_directories(folder);
     EXPECT_FALSE(WriteFileAtomicallyRemovingOld(folder, second.data(), second.size()));
     EXPECT_TRUE(fs::is_directory(folder));
-    EXPECT_FALSE(fs::exists(folder + ".part~"));
+    EXPECT_TRUE(testkit::TemporaryFilesIn(dir.string()).empty());
     fs::remove_all(dir);
 }
 

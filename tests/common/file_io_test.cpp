@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/file_io.hpp"
+#include "stray_files.hpp"
 
 namespace quorvel {
 namespace {
@@ -18,7 +19,7 @@ TEST(WriteFileAtomically, ReplacesWholeAndKeepsPermissions) {
     ASSERT_TRUE(WriteFileAtomically(path, std::string("new")));
     EXPECT_EQ(ReadTextFile(path), "new");
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_FALSE(fs::exists(path + ".part~"));
+    EXPECT_TRUE(testkit::TemporaryFilesIn(dir.string()).empty());
     // A folder that does not exist: nothing is written, no error escapes.
     EXPECT_FALSE(WriteFileAtomically((dir / "no" / "such" / "x").string(), std::string("x")));
     fs::remove_all(dir);
@@ -36,7 +37,7 @@ TEST(AtomicFileWriter, PiecesTakeThePlaceOnlyOnCommit) {
         EXPECT_EQ(ReadTextFile(path), "old");
     }  // dropped without Commit
     EXPECT_EQ(ReadTextFile(path), "old");
-    EXPECT_FALSE(fs::exists(path + ".part~"));
+    EXPECT_TRUE(testkit::TemporaryFilesIn(dir.string()).empty());
 
     AtomicFileWriter w(path);
     ASSERT_TRUE(w.Open());

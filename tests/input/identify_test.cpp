@@ -6,6 +6,7 @@
 
 #include "code_builder.hpp"
 #include "input/identify.hpp"
+#include "model/model_file_limits.hpp"
 #include "model_builder.hpp"
 #include "scripted_ui.hpp"
 
@@ -238,6 +239,8 @@ TEST_F(IdentifyFile, Messages) {
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "Error Opening .MDL File");
         EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(ui.messages[0].path, (dir / "missing.mdl").string());
+        EXPECT_FALSE(ui.messages[0].reason.empty());
     }
     {
         ScriptedUi ui;
@@ -283,6 +286,52 @@ TEST_F(IdentifyFile, BlockOutsideTheFileIsRefused) {
         EXPECT_FALSE(IdentifyModelFile(s, Write("long.mdl", BuildModel(layout, SmallCode(), o)), ui, nullptr));
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Format not recognised, or error in .mdl File"});
     }
+}
+
+// The one verdict every command gives a model. A length field below 2 (one
+// stored as 0xFFFFFFF0 reads as -16) fails the end test even where the word
+// before the would-be end is a Return, so the checker is offered.
+TEST(MatchLayout, VerdictOfLengthFields) {
+    auto code = SmallCode();
+    struct Case {
+        const char* name;
+        int layout;
+        std::int32_t lengthField;
+        IdentifyVerdict verdict;
+    };
+    const Case cases[] = {
+        {"as built", 2, static_cast<std::int32_t>(code.size()), IdentifyVerdict::Recognised},
+        {"0xFFFFFFF0", 2, -16, IdentifyVerdict::BadBlockEnd},
+        {"one byte", 2, 1, IdentifyVerdict::BadBlockEnd},
+        {"zero", 3, 0, IdentifyVerdict::BadBlockEnd},
+        {"past the end", 2, 1 << 24, IdentifyVerdict::BadBlockEnd},
+        {"layout 11 past the end", 11, 1 << 24, IdentifyVerdict::NotRecognised},
+        {"layout 11 negative", 11, -16, IdentifyVerdict::NotRecognised},
+        {"layout 1 past the end", 1, 1 << 24, IdentifyVerdict::NotRecognised},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelOptions o;
+        o.lengthField = c.lengthField;
+        auto f = BuildModel(c.layout, code, o);
+        // A Return right before the end a negative length points at.
+        if (c.layout == 2 && c.lengthField < 0) Put16(f, static_cast<std::size_t>(4612 + c.lengthField - 2), 0x0022);
+        EXPECT_EQ(VerdictOf(MatchLayout(f)), c.verdict);
+    }
+}
+
+TEST_F(IdentifyFile, FilesLargerThanAnyModelAreRefusedUnread) {
+    auto path = Write("huge.mdl", BuildModel(2, SmallCode()));
+    std::filesystem::resize_file(path, kMaxModelFileSize + 1);  // sparse: no disk taken
+    ModelSession s;
+    ScriptedUi ui;
+    bool checked = false;
+    EXPECT_FALSE(IdentifyModelFile(s, path, ui, [&](const std::string&) { return checked = true; }));
+    EXPECT_FALSE(checked);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, kModelFileTooLarge);
+    EXPECT_EQ(ui.messages[0].path, path);
+    EXPECT_EQ(ui.messages[0].reason, ModelFileTooLargeReason(kMaxModelFileSize + 1));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // folders beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "common/platform.hpp"
 #include "input/code_scan.hpp"
 #include "input/open_model.hpp"
+#include "model/instruction_set.hpp"
 #include "model_builder.hpp"
 #include "scripted_ui.hpp"
 
@@ -142,6 +144,26 @@ TEST(OpenModel, MissingFile) {
     EXPECT_FALSE(OpenModel(s, TemporaryFolder() + "quorvel-no-such-model.mdl", ui, nullptr));
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Error Opening .MDL File"});
     EXPECT_EQ(s.mdlFormat, 0);
+}
+
+// The open reads the file up to a little past the code block (as far as
+// the longest instruction could reach), not the megabytes after it, and the
+// scan and the listing work on those bytes.
+TEST(OpenModel, ReadsUpToTheCodeBlockOnly) {
+    auto code = CodeBuilder().Perspective().Points(0, {{1, 2, 3}}).Return().Build();
+    auto model = testkit::BuildModel(7, code);
+    const std::size_t needed = 4268 + code.size() + LongestInstructionLength();
+    model.resize(needed + (8 << 20), 0x5A);
+    std::string path = TemporaryFolder() + "quorvel-open-test-long.mdl";
+    ASSERT_TRUE(testkit::WriteBytes(path, model));
+    ModelSession s;
+    ScriptedUi ui;
+    auto bytes = OpenModelFile(s, path, ui, nullptr);
+    fs::remove(path);
+    ASSERT_TRUE(bytes) << ::testing::PrintToString(ui.Texts());
+    EXPECT_EQ(bytes->size(), needed);
+    EXPECT_TRUE(std::equal(bytes->begin(), bytes->end(), model.begin()));
+    EXPECT_EQ(s.mdlFormat, 7);
 }
 
 }  // namespace

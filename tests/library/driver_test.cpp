@@ -10,6 +10,7 @@
 #include "common/platform.hpp"
 #include "scripted_ui.hpp"
 #include "library/driver.hpp"
+#include "stray_files.hpp"
 
 namespace quorvel::library {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(Assemble, LargeOutputIsWrittenWholeOrNotAtAll) {
     src = Source(ModelListing(code));
     EXPECT_FALSE(AssembleSource(src, ui));
     EXPECT_FALSE(Exists(folder.File("plane.bgl")));
-    EXPECT_FALSE(Exists(folder.File("plane.bgl.part~")));
+    EXPECT_TRUE(testkit::TemporaryFilesIn(FolderOf(folder.File("plane.bgl"))).empty());
 }
 
 // A source with the name of a file the call writes is refused and kept.
@@ -204,20 +205,31 @@ TEST_F(Assemble, UnwritableFilesFailTheCall) {
     std::string src = Source(ModelListing({"  Return"}));
     std::filesystem::create_directories(std::filesystem::path(folder.File("plane.ppf")) / "x");
     EXPECT_FALSE(AssembleSource(src, ui));
-    EXPECT_EQ(Log(), (Lines{"Error - the preprocessed file " + folder.File("plane.ppf") + " cannot be written",
-                            "Assembly Failed on 1st Pass  1 error(s)"}));
+    // The line gives the system's reason after the name.
+    auto startsWith = [](const std::string& s, const std::string& lead) { return s.rfind(lead, 0) == 0; };
+    ASSERT_EQ(Log().size(), 2u);
+    EXPECT_TRUE(startsWith(Log()[0], "Error - the preprocessed file " + folder.File("plane.ppf") +
+                                         " cannot be written (")) << Log()[0];
+    EXPECT_EQ(Log()[1], "Assembly Failed on 1st Pass  1 error(s)");
     std::filesystem::remove_all(folder.File("plane.ppf"));
 
     std::filesystem::create_directories(std::filesystem::path(folder.File("plane.bgl")) / "x");
     EXPECT_FALSE(AssembleSource(src, ui));
     EXPECT_EQ(Log().back(), "Assembly Failed   1 error(s)");
-    EXPECT_EQ(Log()[1], "Error - the output file " + folder.File("plane.bgl") + " cannot be written");
+    EXPECT_TRUE(startsWith(Log()[1], "Error - the output file " + folder.File("plane.bgl") + " cannot be written ("))
+        << Log()[1];
     std::filesystem::remove_all(folder.File("plane.bgl"));
 
     std::filesystem::remove(folder.File("AsmErr.log"));
     std::filesystem::create_directories(std::filesystem::path(folder.File("AsmErr.log")) / "x");
+    ui = ScriptedUi();
     EXPECT_FALSE(AssembleSource(src, ui));
     EXPECT_FALSE(Exists(folder.File("plane.bgl")));
+    // With no log to tell it, the caller is told.
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(ui.messages[0].path, folder.File("AsmErr.log"));
+    EXPECT_FALSE(ui.messages[0].reason.empty());
 }
 
 TEST(AssemblyFiles, NamesCutAtTheFirstFullStop) {

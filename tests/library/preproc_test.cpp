@@ -159,6 +159,17 @@ TEST(Preprocess, TheThirtyFirstInvocationFailsLoudly) {
     EXPECT_EQ(r.result.lines.back(), "return");
 }
 
+// The dialect was written on a file system that ignores case: a macro file
+// is found whatever the case its name is written in (an unquoted name
+// reaches the preprocessor in lower case).
+TEST(Preprocess, MacroFilesAreFoundWhateverTheirCase) {
+    ScratchFolder f;
+    f.Write("Gear.API", Listing({"Nop"}));
+    auto r = PreprocessText(f, {"Macro( Gear.api )", "Macro( \"GEAR.api\" )", "Return"});
+    EXPECT_EQ(r.state.log, Lines{});
+    EXPECT_EQ(r.result.lines, (Lines{"nop", "nop", "return"}));
+}
+
 TEST(Preprocess, MissingMacroFileIsAnError) {
     ScratchFolder f;
     auto r = PreprocessText(f, {"Area( R )", "Macro( \"nothere.scm\" 1 )", "Return"});

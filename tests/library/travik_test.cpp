@@ -12,6 +12,7 @@
 #include "common/platform.hpp"
 #include "scripted_ui.hpp"
 #include "library/travik.hpp"
+#include "model/model_file_limits.hpp"
 #include "model_builder.hpp"
 
 #ifndef _WIN32
@@ -576,9 +577,91 @@ TEST_F(TravikFormTest, UnreadableModelIsReportedAndNotOk) {
     form.FormShow();
     EXPECT_EQ(form.Outcome(), CheckOutcome::Unreadable);
     EXPECT_EQ(ui_.Texts(), std::vector<std::string>{"Error Opening .MDL File"});
+    EXPECT_FALSE(ui_.messages[0].reason.empty());
+    // The log says so too.
+    EXPECT_EQ(ReadTextFile(form.LogPath()), FileMessageLine("Error Opening .MDL File", (dir_ / "gone.mdl").string(),
+                                                            ui_.messages[0].reason) +
+                                                "\r\n");
     EXPECT_EQ(form.btnExit.kind, ExitButtonKind::Abort);
     form.btnExitClick();
     EXPECT_EQ(form.modalResult, ModalResult::Abort);
+}
+
+// A length field that spans thousands of words the walk does not know: the
+// log file gets every line, the window a part of the log and where the
+// whole log is.
+TEST_F(TravikFormTest, LongLogIsWholeInItsFileAndShownInPart) {
+    CodeBuilder c;
+    c.Perspective();
+    for (int i = 0; i < 3000; ++i) c.Word(0xC1C1);
+    std::string path = Write(BuildModel(2, c.Build(), Small()));
+    TTravikForm form(path, ui_, LogFolder());
+    form.FormShow();
+    ASSERT_EQ(form.Outcome(), CheckOutcome::Checked);
+    auto text = ReadTextFile(form.LogPath());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(std::count(text->begin(), text->end(), '\n'), 3 + 3000 + 2);
+    std::vector<std::string> shown = form.LogLines();
+    ASSERT_EQ(shown.size(), LogWindow::kHeadLines + 1 + LogWindow::kTailLines);
+    EXPECT_EQ(shown[LogWindow::kHeadLines],
+              "*** 2005 lines not shown here: the whole log is in " + form.LogPath() + " ***");
+    EXPECT_EQ(shown.back(), "2976   [ 0] ~EOF");
+    EXPECT_NE(text->find("\r\n2976   [ 0] ~EOF\r\n"), std::string::npos);
+    EXPECT_EQ(form.RichEdit1.text, LogText(shown));
+}
+
+// A check that fails still writes its log anew: the log of an earlier check
+// never stands for it.
+TEST_F(TravikFormTest, FailedCheckReplacesTheLastLog) {
+    ScriptedPresenter p(Press::Exit);
+    EXPECT_TRUE(CheckModel(Write(Layout2Model(998), "sound.mdl"), p, ui_, LogFolder()));
+    std::string huge = Write(Layout2Model(998), "huge.mdl");
+    fs::resize_file(huge, kMaxModelFileSize + 2);
+    TTravikForm form(huge, ui_, LogFolder());
+    form.FormShow();
+    EXPECT_EQ(form.Outcome(), CheckOutcome::Unreadable);
+    EXPECT_EQ(ui_.Texts(), std::vector<std::string>{std::string(kModelFileTooLarge)});
+    auto text = ReadTextFile(form.LogPath());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, FileMessageLine(std::string(kModelFileTooLarge), huge,
+                                     ModelFileTooLargeReason(kMaxModelFileSize + 2)) +
+                         "\r\n");
+}
+
+// The repairs write their 4 bytes where they stand: the model keeps its
+// identity, a hard link sees the change, a symbolic link stays one. A model
+// no one may write is refused and left as it was.
+TEST_F(TravikFormTest, RepairsWriteInPlace) {
+    struct Case {
+        const char* name;
+        bool throughLink;
+        bool readOnly;
+    };
+    for (const Case& c : {Case{"plain", false, false}, Case{"through a link", true, false},
+                          Case{"read-only", false, true}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::string model = Write(Layout2Model(1100));
+        fs::create_hard_link(model, dir_ / "hard.mdl");
+        std::string path = model;
+        if (c.throughLink) {
+            fs::create_symlink("model.mdl", dir_ / "link.mdl");
+            path = (dir_ / "link.mdl").string();
+        }
+        if (c.readOnly) fs::permissions(model, fs::perms::owner_read);
+        auto identity = IdentityOf(model);
+        ScriptedUi ui;
+        ScriptedPresenter p(Press::Correct);
+        EXPECT_EQ(CheckModel(path, p, ui, LogFolder()), !c.readOnly);
+        EXPECT_EQ(ReadI32(Read((dir_ / "hard.mdl").string()), 4604), c.readOnly ? 1100 : 998);
+        EXPECT_EQ(IdentityOf(model), identity);
+        if (c.throughLink) {
+            EXPECT_TRUE(fs::is_symlink(path));
+        }
+        EXPECT_EQ(ui.Texts().back(), c.readOnly ? "Error changing Length Data. Click button to exit"
+                                                : "Length Data Successfully Changed. Click button to continue");
+    }
 }
 
 TEST_F(TravikFormTest, LogFolderThatCannotBeCreatedStopsTheCheck) {

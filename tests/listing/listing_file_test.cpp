@@ -8,6 +8,7 @@
 
 #include "code_builder.hpp"
 #include "common/file_io.hpp"
+#include "common/platform.hpp"
 #include "scripted_ui.hpp"
 #include "input/open_model.hpp"
 #include "large_model.hpp"
@@ -15,6 +16,7 @@
 #include "listing/listing_request.hpp"
 #include "listing/source_listing.hpp"
 #include "model_builder.hpp"
+#include "stray_files.hpp"
 
 namespace quorvel {
 namespace {
@@ -150,7 +152,7 @@ TEST_F(SaveListing, FailedListingLeavesTheExistingFileAlone) {
     EXPECT_EQ(st.outcome, ListingStatus::Outcome::Failed);
     EXPECT_EQ(st.statusText, "Saving Source File");
     EXPECT_EQ(Source(), "old");
-    EXPECT_FALSE(std::filesystem::exists(sourcePath + ".part~"));
+    EXPECT_TRUE(testkit::TemporaryFilesIn(FolderOf(sourcePath)).empty());
     EXPECT_EQ(ui.messages.back().text.rfind("Unidentified Hex Code $H4F at Hex Offset $H", 0), 0u);
 
     std::filesystem::remove(modelPath);
@@ -191,7 +193,7 @@ TEST(SaveLargeListing, StreamedFileEqualsTheListingInMemory) {
     EXPECT_EQ(st.outcome, ListingStatus::Outcome::Failed);
     EXPECT_EQ(ui.messages.back().text.rfind("Unidentified Hex Code $H4F", 0), 0u);
     EXPECT_TRUE(ReadTextFile(sourcePath) == before);
-    EXPECT_FALSE(std::filesystem::exists(sourcePath + ".part~"));
+    EXPECT_TRUE(testkit::TemporaryFilesIn(FolderOf(sourcePath)).empty());
     std::filesystem::remove_all(dir);
 }
 

@@ -94,18 +94,24 @@ TEST_F(AirFile, DamagedOrMissingFilesAreReportedAndLeftAlone) {
     EXPECT_FALSE(FileExists(PathOf("none.air")));
 }
 
-TEST_F(AirFile, TemporaryFile) {
+// The update writes a file of its own unique name: whatever stands under
+// the old fixed name is left alone. A file nobody may write is refused
+// before anything is touched.
+TEST_F(AirFile, PlantedTemporaryNamesAndReadOnlyFiles) {
     auto original = testkit::BuildAirFile({AirText(1, "T")});
     std::string path = Write("a.air", original);
-    // A stale temporary file is replaced.
     Write("AirFile.tmp", {1, 2, 3});
+    std::filesystem::create_directories(dir / "a.air.part~" / "x");
     ASSERT_EQ(WriteAirTexts(path, AirTexts{"U", {}, {}, ""}, ui).status, OutputStatus::Done);
-    EXPECT_FALSE(FileExists(PathOf("AirFile.tmp")));
-    // One that cannot be replaced stops the update before the file is touched.
+    EXPECT_EQ(Read(PathOf("AirFile.tmp")), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a.air.part~" / "x"));
+
     auto updated = Read(path);
-    std::filesystem::create_directories(dir / "AirFile.tmp" / "x");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     EXPECT_EQ(WriteAirTexts(path, AirTexts{"V", {}, {}, ""}, ui).status, OutputStatus::Failed);
     EXPECT_EQ(ui.Texts().back(), kCouldNotWriteAir);
+    EXPECT_EQ(ui.messages.back().path, path);
+    EXPECT_FALSE(ui.messages.back().reason.empty());
     EXPECT_EQ(Read(path), updated);
 }
 

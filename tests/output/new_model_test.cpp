@@ -205,11 +205,11 @@ TEST_F(NewModel, ExistingOutput) {
     EXPECT_EQ(Read(PathOf("plane.bak")), old);
 }
 
-TEST_F(NewModel, FailedWriteAfterTheRenameGivesTheOldFileBack) {
+TEST_F(NewModel, AnOutputThatCannotBeWrittenKeepsNoBackup) {
     Write("new.bgl", testkit::BuildBglFile(testkit::CodeOfLength(100)));
     std::vector<std::uint8_t> old(100, 0x44);
     std::string out = Write("plane.mdl", old);
-    std::filesystem::create_directories(dir / "plane.mdl.part~" / "x");
+    std::filesystem::permissions(out, std::filesystem::perms::owner_read);
     ui.answers = {MessageAnswer::Yes};
     EXPECT_EQ(Run(2, "plane.mdl").status, OutputStatus::Failed);
     EXPECT_EQ(ui.Texts().back(), kCouldNotOpenNewModel);

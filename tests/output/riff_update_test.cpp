@@ -94,17 +94,22 @@ protected:
     }
 };
 
-TEST_F(RiffUpdate, ShorterCodeChangesOnlyTheCodeAndItsLength) {
-    auto model = testkit::BuildModel(11, testkit::CodeOfLength(200));
-    auto code = testkit::CodeOfLength(120);
-    auto out = UpdateWith(model, code);
-    ASSERT_EQ(out.size(), model.size());
-    auto offset = static_cast<std::size_t>(MatchLayout(model).bglOffset);
-    EXPECT_EQ(U32At(out, offset - 4), 120u);
-    EXPECT_TRUE(std::equal(code.begin(), code.end(), out.begin() + offset));
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (i >= offset - 4 && i < offset + 120) continue;
-        ASSERT_EQ(out[i], model[i]) << i;
+// Shorter code shrinks the code chunk and moves the chunks after it back,
+// so that a reader of the chunk structure (the simulator) still finds them;
+// the old code's bytes are gone.
+TEST_F(RiffUpdate, ShorterCodeShrinksTheChunkAndKeepsTheWalk) {
+    for (std::size_t shorter : {2u, 79u, 196u}) {
+        SCOPED_TRACE(shorter);
+        auto model = testkit::BuildModel(11, testkit::CodeOfLength(200));
+        auto code = testkit::CodeOfLength(200 - ((shorter + 1) / 2) * 2);
+        if (shorter % 2) code.push_back(0x00);
+        auto out = UpdateWith(model, code);
+        LayoutMatch m = MatchLayout(out);
+        EXPECT_EQ(m.bglOffset, MatchLayout(model).bglOffset);
+        ASSERT_EQ(static_cast<std::size_t>(m.bglLength), code.size());
+        EXPECT_TRUE(std::equal(code.begin(), code.end(), out.begin() + m.bglOffset));
+        ExpectSameChunksBesideCode(model, out);
+        EXPECT_EQ(out.size(), model.size() - 200 + code.size() + code.size() % 2);
     }
 }
 

@@ -203,7 +203,7 @@ TEST_F(UpdateInPlace, FailuresPartWayLeaveTheModelUntouched) {
     struct Case {
         std::string name;
         std::vector<std::uint8_t> bgl;  // empty: no .bgl file
-        std::string blockedTemporary;   // a folder where a temporary file must go
+        std::string readOnly;           // a file no one may write
         MessageAnswer backup;
         std::string_view message;
     };
@@ -212,9 +212,9 @@ TEST_F(UpdateInPlace, FailuresPartWayLeaveTheModelUntouched) {
         {"negative length", testkit::BuildBglFile(code, -4), "", MessageAnswer::Yes, kInvalidGraphicsFile},
         {"bgl of two bytes", {0x10, 0x00}, "", MessageAnswer::Yes, kInvalidGraphicsFile},
         {"no bgl", {}, "", MessageAnswer::Yes, kCouldNotOpenGraphics},
-        {"model cannot be written", testkit::BuildBglFile(testkit::CodeOfLength(50)), "plane.mdl.part~",
+        {"model cannot be written", testkit::BuildBglFile(testkit::CodeOfLength(50)), "plane.mdl",
          MessageAnswer::No, kErrorWritingModel},
-        {"backup cannot be written", testkit::BuildBglFile(testkit::CodeOfLength(50)), "plane.bak.part~",
+        {"backup cannot be written", testkit::BuildBglFile(testkit::CodeOfLength(50)), "plane.bak",
          MessageAnswer::Yes, kErrorRenamingAsBackup},
     };
     for (const Case& c : cases) {
@@ -224,8 +224,9 @@ TEST_F(UpdateInPlace, FailuresPartWayLeaveTheModelUntouched) {
         std::filesystem::create_directories(dir);
         Prepare(original, c.bgl);
         if (c.bgl.empty()) std::filesystem::remove(PathOf("plane.bgl"));
-        if (!c.blockedTemporary.empty()) {
-            std::filesystem::create_directories(dir / c.blockedTemporary / "x");
+        if (!c.readOnly.empty()) {
+            if (!FileExists(PathOf(c.readOnly))) Write(c.readOnly, {1, 2, 3});
+            std::filesystem::permissions(PathOf(c.readOnly), std::filesystem::perms::owner_read);
         }
         EXPECT_EQ(Update(c.backup).status, OutputStatus::Failed);
         ASSERT_FALSE(ui.messages.empty());

@@ -5,7 +5,7 @@
 namespace quorvel {
 
 MessageAnswer ScriptedAnswers::Message(const MessageRequest& box) {
-    messages.push_back({box.kind, box.text, box.buttons, box.caption});
+    messages.push_back({box.kind, box.text, box.buttons, box.caption, box.path, box.reason});
     events.push_back("message: " + box.text);
     if (answers.empty()) return FirstAnswer(box.buttons);
     MessageAnswer a = answers.front();

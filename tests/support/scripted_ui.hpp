@@ -15,6 +15,8 @@ struct RecordedMessage {
     std::string text;
     MessageButtons buttons;
     std::string caption;
+    std::string path;    // a message about a file: the file
+    std::string reason;  // and the system's reason
 };
 
 // The answers and the record. Answers are taken front to back; an empty
