@@ -14,7 +14,6 @@ namespace quorvel::gui {
 
 void ApplyProgramLook(QApplication& app) {
     app.setApplicationName("Quorvel");
-    app.setApplicationDisplayName("Quorvel");
     if (QStyle* fusion = QStyleFactory::create("Fusion")) app.setStyle(fusion);
     QFont font("DejaVu Sans");
     font.setPixelSize(11);
