@@ -27,7 +27,7 @@ void ShowAboutWindow(TfmAbout& form) {
     b.Button(&d, "OkBtn", form.OkBtn, {392, 316, 80, 30}, [&] { d.Run([&] { form.OkBtnClick(); }); });
 
     // The box's own timer, run while the box has it on.
-    QTimer timer;
+    QTimer timer(&d);
     timer.setObjectName("Timer1");
     QObject::connect(&timer, &QTimer::timeout, &d, [&] { d.Run([&] { form.Timer1Timer(); }); });
     b.Also([&form, &timer] {

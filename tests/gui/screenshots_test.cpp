@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
@@ -151,6 +152,7 @@ void ScreenshotTest::everyWindow() {
     QTest::keyClick(view.findChild<QWidget*>("rgAsmblr_0"), Qt::Key_F1);
     auto* help = program.Ports().help.Window();
     QVERIFY(help && help->isVisible());
+    QCOMPARE(help->Browser()->source().fragment(), QString("topic630"));
     QTest::qWait(100);
     shoot(help, "help");
     help->close();

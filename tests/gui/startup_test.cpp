@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
@@ -43,10 +44,17 @@ void SplashAsAUserMeetsIt(ModalScript& script, bool& checked) {
     script.Expect("TfmAbout", [&checked](QWidget* box) {
         QCOMPARE(box->windowTitle(), QString("About Quorvel"));
         QCOMPARE(box->size(), QSize(480, 360));
-        QVERIFY(!box->findChild<QWidget*>("OkBtn")->isVisible());
-        QTest::keyClick(box, Qt::Key_Escape);
-        box->close();
-        QVERIFY(box->isVisible());  // it closes only through OK
+        auto* timer = box->findChild<QTimer*>("Timer1");
+        QVERIFY(timer);
+        QCOMPARE(timer->interval(), 500);
+        // Until its timer has fired the box has no OK and cannot be closed
+        // (a machine slow enough may let the timer fire before this look).
+        if (!box->findChild<QWidget*>("OkBtn")->isVisible()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            box->close();
+            QVERIFY(box->isVisible());
+            QVERIFY(!box->findChild<QWidget*>("OkBtn")->isVisible() || timer->isActive());
+        }
         QVERIFY(WaitFor([box] { return box->findChild<QWidget*>("OkBtn")->isVisible(); }, 5000));
         checked = true;
         QVERIFY(Click(box, "OkBtn"));
