@@ -144,8 +144,8 @@ void MainWindowView::RepaintNow() {
 }
 
 void MainWindowView::closeEvent(QCloseEvent* event) {
-    // Every request to close asks first.
-    if (!form_.closed && form_.FormCloseQuery()) form_.closed = true;
+    // The title bar's close box asks as File > Exit does.
+    if (!form_.closed) form_.Exit1Click();
     if (!form_.closed) {
         event->ignore();
         return;
