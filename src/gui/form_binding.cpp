@@ -1,7 +1,5 @@
 #include "gui/form_binding.hpp"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -51,10 +49,6 @@ void Bindings::Place(QWidget* widget, const TControl& field, QRect at) {
 }
 
 void Bindings::Also(std::function<void()> refresh) { refreshers_.push_back(std::move(refresh)); }
-
-void Bindings::Follow(QWidget* widget, TControl& field) {
-    Also([widget, &field] { Common(widget, field); });
-}
 
 void Bindings::Refresh() {
     refreshing_ = true;

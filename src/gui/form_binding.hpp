@@ -46,8 +46,6 @@ public:
                           std::function<void(int)> click = {});
     QGroupBox* Panel(QWidget* parent, const char* name, TPanel& field, QRect at);
     QSpinBox* Spin(QWidget* parent, const char* name, TSpinEdit& field, QRect at);
-    // A plain widget that only follows a control's visibility and state.
-    void Follow(QWidget* widget, TControl& field);
     // Anything else to copy at every refresh.
     void Also(std::function<void()> refresh);
 

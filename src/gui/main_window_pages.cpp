@@ -86,7 +86,6 @@ void MainWindowView::BuildSourcePage(QWidget* page) {
         Run([this, i] { form_.rgAsmblrClick(i); });
     });
     assemblers->setProperty("helpContext", f.rgAsmblr.helpContext);
-    assemblers->setWhatsThis("F1: the choice of the assembler");
     b.Button(page, "sbComp", f.sbComp, {320, 220, 120, 32}, Click(&TForm1::Compile1Click));
     b.Label(page, "lblBglFName", f.lblBglFName, {8, 302, 300, 18});
     b.Edit(page, "BglFName", f.BglFName, {8, 322, 640, 24});
