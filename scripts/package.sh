@@ -53,6 +53,10 @@ linux="quorvel-$version-linux-$(uname -m)"
 cmake --install build --prefix "$stage/$linux" --strip >/dev/null
 expect "$stage/$linux" quorvel-cli Tolvane.so include/tolvane_api.h "${prototypes[@]}" "${help[@]}" "${gui[@]}"
 cp README.md "$stage/$linux/"
+# The desktop entry names the folder the tree is meant to be unpacked to.
+if [ -f "$stage/$linux/quorvel.desktop" ]; then
+  sed -i "s|$stage/$linux|/opt/quorvel|g" "$stage/$linux/quorvel.desktop"
+fi
 tar -C "$stage" -czf "dist/$linux.tar.gz" "$linux"
 
 rm -rf "$stage"
