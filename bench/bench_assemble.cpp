@@ -12,11 +12,8 @@
 #include "input/code_scan.hpp"
 #include "input/identify.hpp"
 #include "large_model.hpp"
-#include "library/Bgl1stPass.hpp"
-#include "library/Bgl2ndPass.hpp"
-#include "library/SbmPreProc.hpp"
-#include "library/driver.hpp"
-#include "library/tokenizer.hpp"
+#include "library/assembler/SbmPreProc.hpp"
+#include "library/assembler/driver.hpp"
 #include "listing/listing_request.hpp"
 #include "listing/source_listing.hpp"
 #include "model_builder.hpp"
@@ -41,7 +38,7 @@ const Listing& LargeListing() {
         StandardErrorUi ui;
         auto noChecker = [](const std::string&) { return false; };
         ModelSession s;
-        if (!IdentifyModelBytes(s, "large.mdl", model, ui, noChecker) || !ScanModelCode(s, model, ui, noChecker))
+        if (!IdentifyModelBytes(s, "large.mdl", model, ui, noChecker) || ScanModelCode(s, model, ui))
             return l;
         auto text = BuildSourceListing(s, MakeListingRequest(s, "large.scx", ListingMode::Standard), model, ui);
         if (text.outcome != ListingText::Outcome::Complete) return l;
@@ -81,78 +78,43 @@ void BM_AssembleListing(benchmark::State& state) {
 }
 BENCHMARK(BM_AssembleListing)->Unit(benchmark::kMillisecond);
 
-using StatementFn = int (*)(AssemblyState&, char, const std::string&);
-
-// One pass the way the driver runs it: the lines are lent to the reader.
-bool RunPass(AssemblyState& s, LineReader& lines, StatementFn statement) {
-    s.input = std::move(lines);
-    s.input.Rewind();
-    s.lineNumber = 0;
-    s.locationCounter = 0;
-    bool ok = true;
-    while (ok && !s.input.AtEnd()) {
-        bool normal = s.input.IsNormal(s.input.next);
-        std::string_view raw = s.input.TakeView();
-        ++s.lineNumber;
-        SourceLine line = normal ? ReadNormalisedSourceLine(s, raw) : ReadSourceLine(s, raw);
-        if (line.empty) continue;
-        ok = statement(s, line.firstChar, line.keyword) != 0;
-    }
-    lines = std::move(s.input);
-    s.input = LineReader{};
-    return ok;
-}
-
-// The two passes over the preprocessed lines, without files.
-void BM_PassesOnly(benchmark::State& state) {
+// The whole assembly in memory: no file read or written.
+void BM_AssembleText(benchmark::State& state) {
     const auto& listing = LargeListing();
     if (listing.text.empty()) {
         state.SkipWithError("the large model does not list");
         return;
     }
-    auto folder = BenchFolder();
-    auto source = folder / "large.scx";
-    std::ofstream(source, std::ios::binary) << listing.text;
-    AssemblyState pre;
-    ResetAssemblyState(pre);
-    auto text = PreprocessToText(pre, (folder / "").string(), source.string());
-    LineReader lines;
-    lines.ViewText(text.text);
-    lines.normalForm = text.normalForm;
-    lines.lineEnds = text.lineEnds;
-    const auto lineCount = static_cast<double>(LineViews(text).size());
+    const auto files = FilesForSource((BenchFolder() / "large.scx").string());
+    StandardErrorUi ui;
     for (auto _ : state) {
         AssemblyState s;
-        ResetAssemblyState(s);
-        s.output.reserve(static_cast<std::size_t>(listing.codeBytes) + 16);
-        if (!RunPass(s, lines, FirstPassStatement) || !RunPass(s, lines, SecondPassStatement)) {
-            state.SkipWithError("a statement was rejected");
+        if (!AssembleText(listing.text, files, ui, s)) {
+            state.SkipWithError("the listing does not assemble");
             return;
         }
         benchmark::DoNotOptimize(s.output.data());
     }
     state.SetBytesProcessed(state.iterations() * listing.codeBytes);
-    state.counters["lines/s"] = benchmark::Counter(lineCount,
-                                                   benchmark::Counter::kIsIterationInvariantRate);
-    std::filesystem::remove_all(folder);
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(listing.lines), benchmark::Counter::kIsIterationInvariantRate);
+    std::filesystem::remove_all(BenchFolder());
 }
-BENCHMARK(BM_PassesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssembleText)->Unit(benchmark::kMillisecond);
 
-// The preprocessor alone: reading the source and building the .ppf text.
+// The preprocessor alone: the source text to the .ppf text.
 void BM_PreprocessOnly(benchmark::State& state) {
     const auto& listing = LargeListing();
     if (listing.text.empty()) {
         state.SkipWithError("the large model does not list");
         return;
     }
-    auto folder = BenchFolder();
-    auto source = folder / "large.scx";
-    std::ofstream(source, std::ios::binary) << listing.text;
+    const std::string folder = (BenchFolder() / "").string();
     for (auto _ : state) {
         AssemblyState s;
         ResetAssemblyState(s);
-        auto text = PreprocessToText(s, (folder / "").string(), source.string());
-        if (!text.sourceRead || s.errorCount != 0) {
+        auto text = PreprocessText(s, folder, listing.text);
+        if (s.errorCount != 0) {
             state.SkipWithError("the listing does not preprocess");
             return;
         }
@@ -161,7 +123,7 @@ void BM_PreprocessOnly(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(listing.text.size()));
     state.counters["lines/s"] =
         benchmark::Counter(static_cast<double>(listing.lines), benchmark::Counter::kIsIterationInvariantRate);
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(BenchFolder());
 }
 BENCHMARK(BM_PreprocessOnly)->Unit(benchmark::kMillisecond);
 

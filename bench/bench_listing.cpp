@@ -26,7 +26,7 @@ const std::vector<std::uint8_t>& LargeModel() {
 bool Open(ModelSession& s, UiPort& ui) {
     auto noChecker = [](const std::string&) { return false; };
     return IdentifyModelBytes(s, "large.mdl", LargeModel(), ui, noChecker) &&
-           ScanModelCode(s, LargeModel(), ui, noChecker);
+           !ScanModelCode(s, LargeModel(), ui);
 }
 
 void BM_ScanAndList(benchmark::State& state) {

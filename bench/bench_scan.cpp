@@ -19,17 +19,17 @@ void BM_ScanLargeModel(benchmark::State& state) {
     ScriptedUi ui;
     for (auto _ : state) {
         bool ok = IdentifyModelBytes(session, "large.mdl", file, ui, nullptr) &&
-                  ScanModelCode(session, file, ui, nullptr);
+                  !ScanModelCode(session, file, ui);
         if (!ok) {
             state.SkipWithError("scan failed");
             break;
         }
-        benchmark::DoNotOptimize(session.targetCount);
+        benchmark::DoNotOptimize(session.TargetCount());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(code.size()));
-    state.counters["instructions"] = session.commandCount - 1;
+    state.counters["instructions"] = session.CommandCount() - 1;
     state.counters["targets"] = session.callsBeforePrune;
-    state.counters["parts"] = session.partCount;
+    state.counters["parts"] = static_cast<double>(session.parts.size());
 }
 BENCHMARK(BM_ScanLargeModel)->Arg(64 * 1024)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

@@ -9,7 +9,7 @@
 
 #include "scripted_ui.hpp"
 #include "large_model.hpp"
-#include "library/travik.hpp"
+#include "library/checker/travik.hpp"
 #include "model_builder.hpp"
 
 namespace {

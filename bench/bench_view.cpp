@@ -33,7 +33,7 @@ const Opened& LargeModel() {
         StandardErrorUi ui;
         auto noChecker = [](const std::string&) { return false; };
         o.ok = IdentifyModelBytes(o.session, "large.mdl", o.file, ui, noChecker) &&
-               ScanModelCode(o.session, o.file, ui, noChecker);
+               !ScanModelCode(o.session, o.file, ui);
         return o;
     }();
     return opened;

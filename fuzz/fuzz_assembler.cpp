@@ -1,18 +1,18 @@
 // Feeds arbitrary text through the whole assembler (preprocessor and both
-// passes) in a scratch folder. The run must end, and the only files it may
-// leave are the source's own: the log, the preprocessed file and the output.
+// passes) in memory; macro files are looked for in a scratch folder. The
+// run must end and write no file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <set>
 #include <string>
+#include <string_view>
 
 #include "common/platform.hpp"
 #include "common/ui_port.hpp"
-#include "library/driver.hpp"
+#include "library/assembler/driver.hpp"
 
 namespace {
 
@@ -35,16 +35,14 @@ const fs::path& ScratchFolder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 64 * 1024) return 0;
     const fs::path& folder = ScratchFolder();
-    const fs::path source = folder / "src.scx";
-    std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const auto files = quorvel::library::FilesForSource((folder / "src.scx").string());
 
     quorvel::CollectingUi ui;
-    quorvel::library::AssembleSource(source.string(), ui);
+    quorvel::library::AssemblyState state;
+    quorvel::library::AssembleText(std::string_view(reinterpret_cast<const char*>(data), size), files, ui, state);
 
-    static const std::set<std::string> allowed{"src.scx", "m.scm", "AsmErr.log", "src.ppf", "src.bgl"};
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (!allowed.count(entry.path().filename().string())) std::abort();
+        if (entry.path().filename() != "m.scm") std::abort();
     }
-    for (const char* name : {"AsmErr.log", "src.ppf", "src.bgl"}) fs::remove(folder / name);
     return 0;
 }

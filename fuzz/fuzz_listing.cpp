@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto noChecker = [](const std::string&) { return false; };
     ModelSession s;
     if (!IdentifyModelBytes(s, "fuzz.mdl", file, ui, noChecker)) return 0;
-    if (!ScanModelCode(s, file, ui, noChecker)) return 0;
-    if (s.partCount > 0) NormalisePartExtents(s);
+    if (ScanModelCode(s, file, ui)) return 0;
+    if (!s.parts.empty()) NormalisePartExtents(s);
     for (ListingMode mode : {ListingMode::Standard, ListingMode::MultiResMaster, ListingMode::MultiResMacro}) {
         ListingRequest r = MakeListingRequest(s, "fuzz.scx", mode);
         r.verticesOnePerLine = mode == ListingMode::MultiResMaster;

@@ -5,7 +5,7 @@
 
 #include "common/byte_reader.hpp"
 #include "input/identify.hpp"
-#include "library/travik_walk.hpp"
+#include "library/checker/travik_walk.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     quorvel::Bytes file(data, size);

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int layout = provider.ConsumeIntegralInRange<int>(1, 11);
     const int count = provider.ConsumeIntegralInRange<int>(1, 48);
     ProviderSource random(provider);
-    auto model = testkit::BuildModel(layout, testkit::PickedInstructionsCode(random, count));
+    // Listed in every mode: no polygon a multi-resolution listing leaves out.
+    auto model = testkit::BuildModel(layout, testkit::PickedInstructionsCode(random, count, true));
 
     namespace fs = std::filesystem;
     const fs::path dir(ScratchFolder());

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto noChecker = [](const std::string&) { return false; };
     ModelSession s;
     if (!IdentifyModelBytes(s, "fuzz.mdl", file, ui, noChecker)) return 0;
-    if (!ScanModelCode(s, file, ui, noChecker)) return 0;
+    if (ScanModelCode(s, file, ui)) return 0;
     // Bounds small enough that a looping input ends quickly under the sanitizers.
     WalkLimits limits;
     limits.steps = 200000;

@@ -4,7 +4,7 @@
 #include "cli/cli_support.hpp"
 #include "cli/commands.hpp"
 #include "common/file_io.hpp"
-#include "library/driver.hpp"
+#include "library/assembler/driver.hpp"
 
 namespace quorvel::cli {
 

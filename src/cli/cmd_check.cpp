@@ -5,7 +5,7 @@
 #include "cli/commands.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
-#include "library/travik.hpp"
+#include "library/checker/travik.hpp"
 
 namespace quorvel::cli {
 

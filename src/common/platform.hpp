@@ -100,9 +100,4 @@ private:
     void* handle_ = nullptr;
 };
 
-// A hint that the memory at data, about to be filled once front to back, is
-// large: where the system offers large pages for it, it takes them, which
-// saves a page fault per 4 KB. Nothing else changes; a no-op elsewhere.
-void AdviseLargeBuffer(void* data, std::size_t size);
-
 }  // namespace quorvel

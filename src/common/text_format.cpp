@@ -31,8 +31,8 @@ void AppendFixed(std::string& out, double v, int decimals) {
         return;
     }
     std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
-    // A value that rounds to zero prints without a sign, as the C runtime of
-    // the original platform did not either ("-0.00" never appears).
+    // A value that rounds to zero prints without a sign: "-0.00" would
+    // tell a reader of something below zero that the digits do not show.
     if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string_view::npos) s.remove_prefix(1);
     out += s;
 }

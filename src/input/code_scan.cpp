@@ -12,11 +12,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::int32_t kTargetWarningCount = 4094;
-constexpr const char* kTooManyTargets = "Too Many Calls/Jumps";
-
-void ShowError(UiPort& ui, const std::string& text) { ui.ShowMessage(MessageKind::Error, text, MessageButtons::Ok); }
-
 std::string AtOffset(std::string text, std::int64_t offset) {
     text += " at $H";
     AppendHexUpper(text, static_cast<std::uint32_t>(offset), 4);
@@ -29,8 +24,6 @@ std::string UnidentifiedCode(std::uint16_t w, std::int64_t s, const char* which)
     return AtOffset(std::move(text), s) + which;
 }
 
-bool IsSeparatorOrBlank(std::uint8_t c) { return c <= 32; }
-
 // Everything the scan fills, back to the state of a model with no code.
 void ResetScanResults(ModelSession& s) {
     s.minX = s.maxX = s.minZ = s.maxZ = 0;
@@ -39,14 +32,13 @@ void ResetScanResults(ModelSession& s) {
     s.commandOffsets.clear();
     s.commandOffsets.reserve(static_cast<std::size_t>(kMaxCommands) + 1);
     s.commandOffsets.push_back(0);
-    s.commandCount = 1;
     std::fill(std::begin(s.opcodeCounts), std::end(s.opcodeCounts), 0);
-    s.targetOffsets.assign(static_cast<std::size_t>(kMaxTargets) + 1, 0);
-    s.targetOffsets[1] = s.bglOffset;
-    s.targetCount = 1;
+    s.targetOffsets.clear();
+    s.targetOffsets.reserve(static_cast<std::size_t>(kMaxTargets) + 1);
+    s.targetOffsets.push_back(0);
+    s.targetOffsets.push_back(s.bglOffset);
     s.callsBeforePrune = 0;
     s.parts.clear();
-    s.partCount = 0;
     s.maxPartPoints = 0;
     s.standardTextures.assign(1, std::string(kStandardTextureHeading));
     s.bitmapTextures.assign(1, std::string(kBitmapTextureHeading));
@@ -61,39 +53,42 @@ void ResetScanResults(ModelSession& s) {
 
 class Scanner {
 public:
-    Scanner(ModelSession& s, Bytes file, UiPort& ui, const CheckerCall& runChecker)
-        : s_(s), file_(file), ui_(ui), runChecker_(runChecker),
+    Scanner(ModelSession& s, Bytes file, UiPort& ui)
+        : session_(s), file_(file), ui_(ui),
           end_(static_cast<std::int64_t>(s.bglOffset) + s.bglLength) {}
 
     bool Run();
+    const ScanFailure& Failure() const { return failure_; }
 
 private:
     bool Step(std::int64_t at, std::int64_t& next);
-    bool Instruction(std::uint16_t w, std::int64_t at, std::uint32_t length, std::int64_t& next);
-    bool Target(std::int64_t x) { return AddLabelTarget(s_, static_cast<std::int32_t>(x), ui_); }
-    bool Fail(const std::string& text) {
-        ShowError(ui_, text);
+    bool Instruction(const InstructionInfo& row, std::int64_t at, std::uint32_t length, std::int64_t& next);
+    bool DisplacementTargets(const InstructionInfo& row, std::int64_t at);
+    // A full table ends the scan; AddLabelTarget has said so already.
+    bool Target(std::int64_t x) { return AddLabelTarget(session_, static_cast<std::int32_t>(x), ui_) || Fail({}); }
+    bool Fail(const std::string& text, bool earlyEnd = false) {
+        failure_ = ScanFailure{text, earlyEnd};
         return false;
     }
 
-    bool PointsPart(std::int64_t at, std::uint32_t entrySize, bool nearEndRules);
+    bool PointsPart(const InstructionInfo& row, std::int64_t at, bool nearEndRules);
     bool DrawTriListPart(std::int64_t at);
-    bool VertexList(std::int64_t at);
+    bool VertexList(const InstructionInfo& row, std::int64_t at);
     bool ModelExtents(std::int32_t x, std::int32_t y, std::int32_t z, std::int64_t at);
     bool AddPart(const PartRecord& p);
     bool AddTexture(std::vector<std::string>& list, const std::string& name);
-    bool BitmapName(std::int64_t at);
-    bool LoadBitMapName(std::int64_t at);
-    bool TextureListNames(std::int64_t at);
+    bool BitmapName(std::int64_t at, std::uint32_t length);
+    bool LoadBitMapName(std::int64_t at, std::uint32_t length);
+    bool TextureListNames(std::int64_t at, std::uint32_t length);
 
     std::uint16_t U16(std::int64_t at) const { return PeekU16(file_.data() + at); }
     std::int16_t I16(std::int64_t at) const { return PeekI16(file_.data() + at); }
     std::int32_t I32(std::int64_t at) const { return PeekI32(file_.data() + at); }
 
-    ModelSession& s_;
+    ModelSession& session_;
     Bytes file_;
     UiPort& ui_;
-    const CheckerCall& runChecker_;
+    ScanFailure failure_;
     std::int64_t end_;
     bool afterJump_ = false;
     std::int64_t jumpTarget_ = 0;  // where the last Jump goes
@@ -102,30 +97,29 @@ private:
 };
 
 bool Scanner::Run() {
-    if (s_.bglOffset < 0 || s_.bglLength < 0 || end_ > static_cast<std::int64_t>(file_.size()))
+    if (session_.bglOffset < 0 || session_.bglLength < 0 || end_ > static_cast<std::int64_t>(file_.size()))
         return Fail("Code block lies outside the .mdl File");
     vertices_.clear();
 
-    std::int64_t at = s_.bglOffset;
+    std::int64_t at = session_.bglOffset;
     while (at < end_) {
         // A full table means more instructions than any layout holds, or a
         // walk that has come back on itself.
-        if (s_.commandCount > kMaxCommands)
+        if (session_.CommandCount() > kMaxCommands)
             return Fail(AtOffset("Too Many Commands (more than 65,535), or the code loops", at));
-        s_.commandOffsets.push_back(static_cast<std::int32_t>(at));
-        s_.commandCount += 1;
+        session_.commandOffsets.push_back(static_cast<std::int32_t>(at));
         std::int64_t next = at;
         if (!Step(at, next)) return false;
         at = next;
     }
     if (!Target(at)) return false;
 
-    s_.mdlFormat = SettledLayout(file_, s_.mdlFormat);
-    ScaleFigures scale = ScaleFromExponent(s_.scaleExponent);
-    s_.scaleUnitsPerMetre = scale.unitsPerMetre;
-    s_.scaleUnitsPerFoot = scale.unitsPerFoot;
-    PruneLabelTargets(s_);
-    s_.maxPartPoints += s_.maxPartPoints / 10;
+    session_.mdlFormat = SettledLayout(file_, session_.mdlFormat);
+    ScaleFigures scale = ScaleFromExponent(session_.scaleExponent);
+    session_.scaleUnitsPerMetre = scale.unitsPerMetre;
+    session_.scaleUnitsPerFoot = scale.unitsPerFoot;
+    PruneLabelTargets(session_);
+    session_.maxPartPoints += session_.maxPartPoints / 10;
     return true;
 }
 
@@ -133,7 +127,7 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
     auto word = ReadU16(file_, at);
     if (!word) return Fail(AtOffset("Code runs outside the .mdl File", at));
     const std::uint16_t w = *word;
-    s_.opcodeCounts[w & 0xFF] += 1;
+    session_.opcodeCounts[w & 0xFF] += 1;
     const bool afterJump = afterJump_;
     afterJump_ = false;
     const bool lastWord = at + 2 >= end_;
@@ -144,12 +138,7 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
             if (afterJump) {
                 next = jumpTarget_;
             } else if (!lastWord) {
-                ui_.ShowMessage(MessageKind::Information, "Invalid BGL EOF Byte. Click OK to Run Travik",
-                                MessageButtons::Ok);
-                if (runChecker_ && runChecker_(s_.modelPath))
-                    ui_.ShowMessage(MessageKind::Information, "Click OK, and then re-open the corrected file",
-                                    MessageButtons::Ok);
-                return false;
+                return Fail("Invalid BGL EOF Byte. Click OK to Run Travik", true);
             } else {
                 next = at + 2;
             }
@@ -162,20 +151,20 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
             else next = at + 2;
             return true;
         case 0x0002:
-            if (s_.mdlFormat == kLayoutCfsDefault) {
+            if (session_.mdlFormat == kLayoutCfsDefault) {
                 // Data after a Nop in these models runs up to the next label;
                 // with no label after it, up to the end of the block.
                 if (!Target(at)) return false;
-                const auto& t = s_.targetOffsets;
+                const auto& t = session_.targetOffsets;
                 next = end_;
-                for (std::int32_t i = 1; i <= s_.targetCount; ++i) {
+                for (std::int32_t i = 1; i <= session_.TargetCount(); ++i) {
                     if (t[static_cast<std::size_t>(i)] > at) {
                         next = t[static_cast<std::size_t>(i)];
                         break;
                     }
                 }
-            } else if (s_.mdlFormat == kLayoutRiff && afterJump) {
-                next = at + 10;
+            } else if (session_.mdlFormat == kLayoutRiff && afterJump) {
+                next = at + kLayout11InterpolateLength;
             } else {
                 next = at + 2;
             }
@@ -185,68 +174,81 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
 
     // The scan walks the entry code and the main code in one sweep, so it
     // knows every code of either walk.
-    if (!IsWalkedCode(w, false) && !IsWalkedCode(w, true)) {
+    const InstructionInfo* row = FindInstruction(w);
+    if (!row || !(row->walks & (WalkMain | WalkEntry))) {
         if (lastWord) next = at + 2;
         else if (afterJump) next = jumpTarget_;
         else return Fail(UnidentifiedCode(w, at, " (3)"));
         return true;
     }
 
-    auto length = InstructionLength(w, file_.subspan(static_cast<std::size_t>(at)));
+    auto length = InstructionLength(*row, file_.subspan(static_cast<std::size_t>(at)));
     if (!length) {
         if (HasBytes(file_, at, 4)) return Fail(AtOffset("Invalid instruction length", at));
         return Fail(AtOffset("Code runs outside the .mdl File", at));
     }
     if (!HasBytes(file_, at, *length)) return Fail(AtOffset("Code runs outside the .mdl File", at));
     next = at + *length;
-    return Instruction(w, at, *length, next);
+    return Instruction(*row, at, *length, next);
 }
 
 // Targets, scale, parts and textures of one known instruction whose bytes
 // all lie inside the file.
-bool Scanner::Instruction(std::uint16_t w, std::int64_t at, std::uint32_t, std::int64_t& next) {
+bool Scanner::Instruction(const InstructionInfo& row, std::int64_t at, std::uint32_t length, std::int64_t& next) {
     auto d16 = [&] { return at + I16(at + 2); };
-    auto d32 = [&] { return at + I32(at + 2); };
-    switch (w) {
+    switch (row.code) {
         case 0x0D: {
+            // A Jump's target counts only inside the block; the words after
+            // the Jump may be data it jumps over.
             std::int64_t target = d16();
-            if (target > s_.bglOffset && !Target(target)) return false;
+            if (target > session_.bglOffset && !Target(target)) return false;
             afterJump_ = true;
             jumpTarget_ = target;
             return true;
         }
-        case 0x23: case 0x24: case 0x33: case 0x25: case 0x39: case 0x5F: case 0x3A: case 0x4A: case 0x41:
-        case 0x46:
-        // CrashStart's label is printed in the listing, so it must be a target.
-        case 0x96:
-            return Target(d16());
+        // Interpolate's table is not a target: the listing names it by its
+        // displacement.
+        case 0x9E: return true;
+        case 0x9F: case 0xAD: {
+            // 1 and -1 are written "[1]" and "[-1]", never as a label.
+            std::int32_t d = I32(at + 2);
+            if (d == 1 || d == -1) return true;
+            break;
+        }
         case 0x34:
-            if (!pbhCallMet_) s_.scaleExponent = I16(at + 8);
-            return Target(d16());
+            if (!pbhCallMet_) session_.scaleExponent = I16(at + 8);
+            break;
         case 0x3B:
             if (!pbhCallMet_) {
                 pbhCallMet_ = true;
-                s_.firstPbhCallTarget = static_cast<std::int32_t>(d16());
+                session_.firstPbhCallTarget = static_cast<std::int32_t>(d16());
             }
-            return Target(d16());
+            break;
+        // CrashOctTree's length field is also the displacement to what
+        // follows it.
         case 0xB0:
             next = d16();
             return Target(next);
-        case 0x88: case 0x89: case 0x8A: case 0xB3:
-            return Target(d32());
-        case 0x9F: case 0xAD: {
-            std::int32_t d = I32(at + 2);
-            return d == 1 || d == -1 || Target(d32());
-        }
-        case 0x1A: return PointsPart(at, 6, true);
-        case 0x29: return PointsPart(at, 12, false);
+        case 0x1A: return PointsPart(row, at, true);
+        case 0x29: return PointsPart(row, at, false);
         case 0xB9: return DrawTriListPart(at);
-        case 0xB5: return VertexList(at);
-        case 0x18: return BitmapName(at);
-        case 0x43: return LoadBitMapName(at);
-        case 0xB7: return TextureListNames(at);
-        default: return true;
+        case 0xB5: return VertexList(row, at);
+        case 0x18: return BitmapName(at, length);
+        case 0x43: return LoadBitMapName(at, length);
+        case 0xB7: return TextureListNames(at, length);
+        default: break;
     }
+    return DisplacementTargets(row, at);
+}
+
+// Every displacement field the table marks names a target (CrashStart's
+// too: the listing prints it as a label).
+bool Scanner::DisplacementTargets(const InstructionInfo& row, std::int64_t at) {
+    for (const OperandField& f : row.Fields()) {
+        if (f.type == FieldType::Disp16 && !Target(at + I16(at + f.offset))) return false;
+        if (f.type == FieldType::Disp32 && !Target(at + I32(at + f.offset))) return false;
+    }
+    return true;
 }
 
 void UpdatePartExtents(PartRecord& p, bool first, std::int32_t x, std::int32_t y, std::int32_t z) {
@@ -265,39 +267,39 @@ void UpdatePartExtents(PartRecord& p, bool first, std::int32_t x, std::int32_t y
 }
 
 bool Scanner::ModelExtents(std::int32_t x, std::int32_t y, std::int32_t z, std::int64_t) {
-    if (y < s_.minY) s_.minY = y;
-    if (z < s_.minZ) s_.minZ = z;
-    else if (z > s_.maxZ) s_.maxZ = z;
-    if (x < s_.minX) s_.minX = x;
-    else if (x > s_.maxX) s_.maxX = x;
+    if (y < session_.minY) session_.minY = y;
+    if (z < session_.minZ) session_.minZ = z;
+    else if (z > session_.maxZ) session_.maxZ = z;
+    if (x < session_.minX) session_.minX = x;
+    else if (x > session_.maxX) session_.maxX = x;
     return true;
 }
 
 bool Scanner::AddPart(const PartRecord& p) {
-    if (s_.partCount >= kMaxParts) return Fail("Too Many Parts (more than 1,025 drawing lists)");
-    s_.parts.push_back(p);
-    s_.partCount += 1;
+    if (static_cast<std::int32_t>(session_.parts.size()) >= kMaxParts)
+        return Fail("Too Many Parts (more than 1,025 drawing lists)");
+    session_.parts.push_back(p);
     return true;
 }
 
 // Points and VecPoints. Points lists close to the end of the block are
 // walked but not made parts, and their last points are left out.
-bool Scanner::PointsPart(std::int64_t at, std::uint32_t entrySize, bool nearEndRules) {
+bool Scanner::PointsPart(const InstructionInfo& row, std::int64_t at, bool nearEndRules) {
     if (!Target(at)) return false;
     const std::uint16_t n = U16(at + 4);
     const bool startsEarly = !nearEndRules || at < end_ - 500;
     PartRecord p;
     p.offset = static_cast<std::int32_t>(at);
     p.pointCount = n;
-    if (startsEarly) s_.maxPartPoints = std::max(s_.maxPartPoints, p.pointCount);
+    if (startsEarly) session_.maxPartPoints = std::max(session_.maxPartPoints, p.pointCount);
     for (std::uint32_t k = 0; k < n; ++k) {
-        std::int64_t e = at + 6 + static_cast<std::int64_t>(entrySize) * k;
+        std::int64_t e = at + row.baseLength + static_cast<std::int64_t>(row.itemSize) * k;
         if (nearEndRules && e >= end_ - 490) break;
         std::int32_t x = I16(e), y = I16(e + 2), z = I16(e + 4);
         if (!ModelExtents(x, y, z, at)) return false;
         UpdatePartExtents(p, k == 0, x, y, z);
     }
-    const bool endsEarly = !nearEndRules || at + 6 + 6 * static_cast<std::int64_t>(n) < end_ - 12;
+    const bool endsEarly = !nearEndRules || at + row.baseLength + row.itemSize * static_cast<std::int64_t>(n) < end_ - 12;
     if (startsEarly && endsEarly) return AddPart(p);
     return true;
 }
@@ -307,7 +309,7 @@ bool Scanner::DrawTriListPart(std::int64_t at) {
     PartRecord p;
     p.offset = static_cast<std::int32_t>(at);
     p.pointCount = U16(at + 4);
-    s_.maxPartPoints = std::max(s_.maxPartPoints, p.pointCount);
+    session_.maxPartPoints = std::max(session_.maxPartPoints, p.pointCount);
     const std::int32_t first = I16(at + 2);
     bool any = false;
     for (std::int32_t k = 0; k < p.pointCount; ++k) {
@@ -322,13 +324,13 @@ bool Scanner::DrawTriListPart(std::int64_t at) {
     return AddPart(p);
 }
 
-bool Scanner::VertexList(std::int64_t at) {
+bool Scanner::VertexList(const InstructionInfo& row, std::int64_t at) {
     const std::int16_t n = I16(at + 2);
     if (n < 1) return true;
     if (n > kMaxVertices) return Fail(AtOffset("Too Many Vertices (more than 21,001) in the VertexList", at));
     if (vertices_.size() < static_cast<std::size_t>(n)) vertices_.resize(static_cast<std::size_t>(n));
     for (std::int32_t k = 0; k < n; ++k) {
-        std::int64_t e = at + 8 + 32 * static_cast<std::int64_t>(k);
+        std::int64_t e = at + row.baseLength + row.itemSize * static_cast<std::int64_t>(k);
         std::array<std::int32_t, 3> xyz{};
         for (int c = 0; c < 3; ++c) {
             // Nearest integer, halves to even (the default rounding mode).
@@ -351,115 +353,21 @@ bool Scanner::AddTexture(std::vector<std::string>& list, const std::string& name
     return true;
 }
 
-bool Scanner::BitmapName(std::int64_t at) {
-    const std::uint8_t* p = file_.data() + at + 10;
-    std::size_t b = 0, e = 8;
-    while (b < e && IsSeparatorOrBlank(p[b])) ++b;
-    while (e > b && IsSeparatorOrBlank(p[e - 1])) --e;
-    std::string name(reinterpret_cast<const char*>(p + b), e - b);
-    // The extension as it stands, up to a zero byte (no zero bytes in names).
-    for (std::size_t i = 8; i < 12 && p[i] != 0; ++i) name += static_cast<char>(p[i]);
-    for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return AddTexture(s_.standardTextures, name);
+bool Scanner::BitmapName(std::int64_t at, std::uint32_t length) {
+    return AddTexture(session_.standardTextures, BitmapTextureName(file_.subspan(static_cast<std::size_t>(at), length)));
 }
 
-bool Scanner::LoadBitMapName(std::int64_t at) {
-    const std::int32_t k = I16(at + 2) / 2 - 6;
-    std::string name;
-    for (std::int32_t i = 0; i < 2 * k; ++i) {
-        std::uint8_t c = file_[static_cast<std::size_t>(at + 12 + i)];
-        if (c != 0) name += static_cast<char>(c);
-    }
-    return AddTexture(s_.bitmapTextures, name);
+bool Scanner::LoadBitMapName(std::int64_t at, std::uint32_t length) {
+    return AddTexture(session_.bitmapTextures, LoadBitMapTextureName(file_.subspan(static_cast<std::size_t>(at), length)));
 }
 
-bool Scanner::TextureListNames(std::int64_t at) {
-    const std::int16_t n = I16(at + 2);
-    for (std::int32_t k = 0; k < n; ++k) {
-        const std::uint8_t* entry = file_.data() + at + 8 + 80 * static_cast<std::int64_t>(k);
-        std::string name;
-        // Two bytes at a time, up to the first pair that ends in a zero byte,
-        // and never past the entry.
-        for (int i = 16; i + 1 < 80; i += 2) {
-            if (entry[i] != 0) name += static_cast<char>(entry[i]);
-            if (entry[i + 1] == 0) break;
-            name += static_cast<char>(entry[i + 1]);
-        }
-        if (!AddTexture(s_.bitmapTextures, name)) return false;
-    }
+bool Scanner::TextureListNames(std::int64_t at, std::uint32_t length) {
+    for (const auto& name : TextureListTextureNames(file_.subspan(static_cast<std::size_t>(at), length)))
+        if (!AddTexture(session_.bitmapTextures, name)) return false;
     return true;
 }
 
 }  // namespace
-
-bool InsertTextureName(std::vector<std::string>& list, const std::string& name) {
-    if (list.empty()) return false;
-    if (static_cast<std::int32_t>(list.size()) - 1 >= kMaxTextureNames) return false;
-    auto lessNoCase = [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-        });
-    };
-    // After the heading and after any name that sorts the same.
-    auto pos = std::upper_bound(list.begin() + 1, list.end(), name, lessNoCase);
-    list.insert(pos, name);
-    return true;
-}
-
-bool AddLabelTarget(ModelSession& s, std::int32_t x, UiPort& ui) {
-    auto& t = s.targetOffsets;
-    if (t.size() != static_cast<std::size_t>(kMaxTargets) + 1) t.resize(static_cast<std::size_t>(kMaxTargets) + 1, 0);
-    s.targetCount = std::clamp(s.targetCount, 1, kMaxTargets);
-    bool full = false;
-    if (x > t[static_cast<std::size_t>(s.targetCount)]) {
-        if (s.targetCount >= kMaxTargets) {
-            full = true;
-        } else {
-            s.targetCount += 1;
-            t[static_cast<std::size_t>(s.targetCount)] = x;
-        }
-    } else {
-        for (std::int32_t i = s.targetCount; i >= 1; --i) {
-            const std::int32_t here = t[static_cast<std::size_t>(i)];
-            if (here == x) break;
-            if (here < x) {
-                if (s.targetCount >= kMaxTargets) {
-                    full = true;
-                    break;
-                }
-                t.insert(t.begin() + i + 1, x);
-                t.pop_back();
-                s.targetCount += 1;
-                break;
-            }
-        }
-    }
-    if (full || s.targetCount >= kTargetWarningCount) ShowError(ui, kTooManyTargets);
-    return !full;
-}
-
-void PruneLabelTargets(ModelSession& s) {
-    s.callsBeforePrune = s.targetCount;
-    auto& t = s.targetOffsets;
-    const auto& c = s.commandOffsets;
-    const std::int32_t last = s.commandCount - 1;
-    if (last < 1 || s.targetCount < 2 || c.size() <= static_cast<std::size_t>(last) ||
-        t.size() <= static_cast<std::size_t>(s.targetCount))
-        return;
-    std::int32_t i = 1, j = 1;
-    for (;;) {
-        while (j < last && c[static_cast<std::size_t>(j)] < t[static_cast<std::size_t>(i)]) ++j;
-        if (c[static_cast<std::size_t>(j)] == t[static_cast<std::size_t>(i)]) {
-            ++i;
-            ++j;
-        } else if (j < last) {
-            t.erase(t.begin() + i);
-            t.push_back(0);
-            s.targetCount -= 1;
-        }
-        if (i >= s.targetCount || j >= last) break;
-    }
-}
 
 ScaleFigures ScaleFromExponent(std::int16_t e) {
     std::int32_t perMetre;
@@ -478,14 +386,26 @@ ScaleFigures ScaleFromExponent(std::int16_t e) {
     return {perMetre, static_cast<float>(perMetre * 0.3048)};
 }
 
-bool ScanModelCode(ModelSession& s, Bytes file, UiPort& ui, const CheckerCall& runChecker) {
+std::optional<ScanFailure> ScanModelCode(ModelSession& s, Bytes file, UiPort& ui) {
     ResetScanResults(s);
-    Scanner scanner(s, file, ui, runChecker);
-    if (scanner.Run()) return true;
+    Scanner scanner(s, file, ui);
+    if (scanner.Run()) return std::nullopt;
     // Nothing of a failed scan stays in use.
     ResetScanResults(s);
     s.mdlFormat = 0;
-    return false;
+    return scanner.Failure();
+}
+
+void ShowScanFailure(const ScanFailure& failure, const std::string& modelPath, UiPort& ui,
+                     const CheckerCall& runChecker) {
+    if (failure.message.empty()) return;  // shown during the walk
+    if (!failure.earlyEnd) {
+        ui.ShowMessage(MessageKind::Error, failure.message, MessageButtons::Ok);
+        return;
+    }
+    ui.ShowMessage(MessageKind::Information, failure.message, MessageButtons::Ok);
+    if (runChecker && runChecker(modelPath))
+        ui.ShowMessage(MessageKind::Information, "Click OK, and then re-open the corrected file", MessageButtons::Ok);
 }
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,28 +12,31 @@
 #include "common/byte_reader.hpp"
 #include "common/ui_port.hpp"
 #include "input/identify.hpp"
+#include "input/label_targets.hpp"
 #include "input/model_session.hpp"
+#include "input/texture_names.hpp"
 
 namespace quorvel {
 
-inline constexpr std::string_view kStandardTextureHeading = " Std. Texture Files";
-inline constexpr std::string_view kBitmapTextureHeading = " LoadBitmap( ) Texture Files";
+// Why a scan failed: the text for the user (empty when the walk has shown
+// it already), and whether it is an end word before the block's last word,
+// which the checker may repair.
+struct ScanFailure {
+    std::string message;
+    bool earlyEnd = false;
+};
 
 // Walks the block [bglOffset, bglOffset + bglLength) of the whole model file
-// `file` (identification has filled the location fields). False: a message
-// has been shown, mdlFormat is 0 and the scan's tables are cleared. A code
-// word before the end of the block hands s.modelPath to the checker.
-bool ScanModelCode(ModelSession& s, Bytes file, UiPort& ui, const CheckerCall& runChecker);
+// `file` (identification has filled the location fields). On failure
+// mdlFormat is 0 and the scan's tables are cleared. `ui` shows only the
+// "Too Many Calls/Jumps" warnings of a walk that goes on.
+std::optional<ScanFailure> ScanModelCode(ModelSession& s, Bytes file, UiPort& ui);
 
-// Inserts an offset into targetOffsets (1-based, strictly ascending); an
-// offset below every entry is dropped. From 4,094 entries on every call shows
-// "Too Many Calls/Jumps"; false when the offset would not fit the table.
-bool AddLabelTarget(ModelSession& s, std::int32_t offset, UiPort& ui);
-
-// Sets callsBeforePrune, then removes the targets that do not fall on the
-// start of a walked instruction (the last target and targets beyond the last
-// instruction stay).
-void PruneLabelTargets(ModelSession& s);
+// Shows a failed scan: its message in an error box; an early end word in an
+// information box, then the checker on the model, and after a repair "Click
+// OK, and then re-open the corrected file".
+void ShowScanFailure(const ScanFailure& failure, const std::string& modelPath, UiPort& ui,
+                     const CheckerCall& runChecker);
 
 // Units per metre and per foot from the scale word; never 0.
 struct ScaleFigures {
@@ -50,9 +54,5 @@ void NormalisePartExtents(ModelSession& s);
 // appends those found to the bitmap list. False only when the list would
 // exceed its capacity (a message has been shown).
 bool FindNightTextures(ModelSession& s, UiPort& ui);
-
-// Inserts a name after the heading of a texture list, keeping the names in
-// order without regard to case. False when the list is full.
-bool InsertTextureName(std::vector<std::string>& list, const std::string& name);
 
 }  // namespace quorvel

@@ -49,16 +49,20 @@ struct ModelSession {
     std::int32_t firstPbhCallTarget = 0;
 
     // Walk tables (scan); the offset tables are 1-based (entry 0 unused).
-    std::vector<std::int32_t> commandOffsets;
-    std::int32_t commandCount = 1;
+    std::vector<std::int32_t> commandOffsets;  // every instruction walked, in walk order
     std::int32_t opcodeCounts[256] = {};
-    std::vector<std::int32_t> targetOffsets;
-    std::int32_t targetCount = 1;
-    std::int32_t callsBeforePrune = 0;  // targetCount when pruning began ("Calls")
+    std::vector<std::int32_t> targetOffsets;   // label targets, strictly ascending
+    std::int32_t callsBeforePrune = 0;  // TargetCount() when pruning began ("Calls")
+
+    // The next free index of commandOffsets: instructions walked plus one.
+    std::int32_t CommandCount() const { return static_cast<std::int32_t>(commandOffsets.size()); }
+    // The index of the last label target.
+    std::int32_t TargetCount() const {
+        return targetOffsets.empty() ? 0 : static_cast<std::int32_t>(targetOffsets.size()) - 1;
+    }
 
     // Parts and extents (scan).
     std::vector<PartRecord> parts;
-    std::int32_t partCount = 0;
     std::int32_t maxPartPoints = 0;
     std::int32_t minX = 0, maxX = 0, minZ = 0, maxZ = 0;
     std::int32_t minY = 0;   // 32 bits: |-32768| must fit once it is made positive

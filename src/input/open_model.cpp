@@ -9,6 +9,17 @@
 
 namespace quorvel {
 
+namespace {
+
+// The scan, a failure shown the way an open shows it.
+bool ScanShowingFailure(ModelSession& s, Bytes bytes, UiPort& ui, const CheckerCall& runChecker) {
+    auto failure = ScanModelCode(s, bytes, ui);
+    if (failure) ShowScanFailure(*failure, s.modelPath, ui, runChecker);
+    return !failure;
+}
+
+}  // namespace
+
 std::uint64_t ModelBytesNeeded(const LayoutMatch& m) {
     // An instruction that starts inside the block may end beyond it.
     auto offset = static_cast<std::uint64_t>(std::max(m.bglOffset, 0));
@@ -40,7 +51,7 @@ std::optional<std::vector<std::uint8_t>> IdentifyAndReadModel(ModelSession& s, c
 std::optional<std::vector<std::uint8_t>> OpenModelFile(ModelSession& s, const std::string& path, UiPort& ui,
                                                        const CheckerCall& runChecker) {
     auto bytes = IdentifyAndReadModel(s, path, ui, runChecker);
-    if (!bytes || !ScanModelCode(s, *bytes, ui, runChecker) || !PrepareScannedModel(s, ui)) return std::nullopt;
+    if (!bytes || !ScanShowingFailure(s, *bytes, ui, runChecker) || !PrepareScannedModel(s, ui)) return std::nullopt;
     return bytes;
 }
 
@@ -52,8 +63,7 @@ bool OpenModelBytes(ModelSession& s, const std::string& path, Bytes bytes, UiPor
                     const CheckerCall& runChecker) {
     s.mdlFormat = 0;
     if (!IdentifyModelBytes(s, path, bytes, ui, runChecker)) return false;
-    if (!ScanModelCode(s, bytes, ui, runChecker)) return false;
-    return PrepareScannedModel(s, ui);
+    return ScanShowingFailure(s, bytes, ui, runChecker) && PrepareScannedModel(s, ui);
 }
 
 bool PrepareScannedModel(ModelSession& s, UiPort& ui) {
@@ -62,7 +72,7 @@ bool PrepareScannedModel(ModelSession& s, UiPort& ui) {
     // The standard texture list box shows every name after two blanks, and
     // the listing writer reads the names from there.
     for (std::size_t k = 1; k < s.standardTextures.size(); ++k) s.standardTextures[k] = "  " + s.standardTextures[k];
-    if (s.partCount > 0) NormalisePartExtents(s);
+    if (!s.parts.empty()) NormalisePartExtents(s);
     if (s.bitmapTextures.size() > 1 && !FindNightTextures(s, ui)) {
         s.mdlFormat = 0;
         return false;

@@ -18,7 +18,7 @@ std::int32_t Saturated(std::int64_t v) {
 
 void NormalisePartExtents(ModelSession& s) {
     s.minY = Saturated(std::abs(static_cast<std::int64_t>(s.minY)));
-    const std::size_t count = std::min(s.parts.size(), static_cast<std::size_t>(std::max(s.partCount, 0)));
+    const std::size_t count = s.parts.size();
     for (std::size_t k = 0; k < count; ++k) {
         PartRecord& p = s.parts[k];
         p.bottom = Saturated(static_cast<std::int64_t>(p.bottom) + s.minY);

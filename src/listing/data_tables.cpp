@@ -2,6 +2,7 @@
 
 #include "common/text_format.hpp"
 #include "listing/exact_reals.hpp"
+#include "model/instruction_set.hpp"
 
 namespace quorvel {
 
@@ -52,7 +53,7 @@ std::int64_t WriteInterpolation(std::string& out, const std::uint8_t* p, std::in
         out += " )";
         NewLine(out);
     }
-    return offset + 14 + 4 * static_cast<std::int64_t>(n);
+    return offset + DataTableRowsLength(DataTableKind::Interpolation, n);
 }
 
 // Translation (values = 3) or rotation (values = 4) table, header and rows.
@@ -128,15 +129,17 @@ void WriteRawWords(std::string& out, Bytes bytes) {
 std::optional<std::int64_t> WriteDataTable(std::string& out, Bytes file, std::uint16_t firstWord, std::int64_t offset,
                                            std::int64_t jumpTarget) {
     if (firstWord == 0x0000) {
-        if (!Fits(file, offset, 14)) return std::nullopt;
+        const auto kind = DataTableKind::Interpolation;
+        if (!Fits(file, offset, DataTableRowsLength(kind, 0))) return std::nullopt;
         std::uint16_t n = PeekU16(At(file, offset) + 12);
-        if (!Fits(file, offset, 14 + 4 * static_cast<std::int64_t>(n))) return std::nullopt;
+        if (!Fits(file, offset, DataTableRowsLength(kind, n))) return std::nullopt;
         return WriteInterpolation(out, At(file, offset), offset);
     }
+    const auto kind = firstWord == 0x0001 ? DataTableKind::Translation : DataTableKind::Rotation;
     int values = firstWord == 0x0001 ? 3 : 4;
-    if (!Fits(file, offset, 72)) return std::nullopt;
+    if (!Fits(file, offset, DataTableRowsLength(kind, 0))) return std::nullopt;
     std::uint16_t n = PeekU16(At(file, offset) + 70);
-    std::int64_t length = 72 + static_cast<std::int64_t>(values + 1) * 4 * n;
+    std::int64_t length = DataTableRowsLength(kind, n);
     if (!Fits(file, offset, length)) return std::nullopt;
     std::int64_t next = offset + length;
     // A translation table with one row ends at the Jump's target. Bytes
@@ -181,7 +184,7 @@ std::optional<std::int64_t> WriteLayout8Block(std::string& out, Bytes file, std:
 }
 
 std::optional<std::int64_t> WriteLayout11Interpolate(std::string& out, Bytes file, std::int64_t offset) {
-    if (!Fits(file, offset, 10)) return std::nullopt;
+    if (!Fits(file, offset, kLayout11InterpolateLength)) return std::nullopt;
     const std::uint8_t* p = At(file, offset);
     out += ";   Interpolate data table";
     NewLine(out);
@@ -192,7 +195,7 @@ std::optional<std::int64_t> WriteLayout11Interpolate(std::string& out, Bytes fil
     }
     out += " )";
     NewLine(out);
-    return offset + 10;
+    return offset + kLayout11InterpolateLength;
 }
 
 std::optional<std::int64_t> WriteInvalidDataTable(std::string& out, Bytes file, std::int64_t offset,
@@ -229,7 +232,8 @@ void WriteZeroInterpolate(std::string& out, const DecodedInstruction& d) {
 bool WriteCrashOctTree(std::string& out, const DecodedInstruction& d, const ListingContext& c) {
     const std::int64_t length = d.length;
     const std::int64_t nodes = d.length >= 8 ? d.U16At(6) : 0;
-    if (length < 48 || length != 48 + 8 * nodes || length % 2) {
+    const std::int64_t head = d.info->baseLength, nodeSize = d.info->itemSize;
+    if (length < head || length != head + nodeSize * nodes || length % 2) {
         out += ";    CrashOctTree( ) with a length that does not match its nodes";
         NewLine(out);
         WriteRawWords(out, d.bytes);
@@ -271,7 +275,7 @@ bool WriteCrashOctTree(std::string& out, const DecodedInstruction& d, const List
     NewLine(out);
     for (std::int64_t node = 0; node < nodes; ++node) {
         out += "    Dbd( ";
-        const std::uint8_t* p = d.bytes.data() + 48 + 8 * node;
+        const std::uint8_t* p = d.bytes.data() + head + nodeSize * node;
         for (int k = 0; k < 8; ++k) {
             std::size_t from = out.size();
             AppendDecimal(out, p[k]);

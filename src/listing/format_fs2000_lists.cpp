@@ -8,11 +8,11 @@
 
 namespace quorvel::listing_format {
 
-bool VertexList(std::string& out, const D& d) {
+bool VertexList(std::string& out, const DecodedInstruction& d) {
     bool exact = ListHeadReadsBack(d, kMaxVertexEntries);
     ListHead(out, d);
-    for (std::int64_t e = 0; e < d.I(0); ++e) {
-        std::size_t at = 8 + 32 * static_cast<std::size_t>(e);
+    for (std::int64_t e = 0; e < d.Int(0); ++e) {
+        std::size_t at = d.Item(e);
         out += "     ";
         for (std::size_t k = 0; k < 8; ++k) exact &= AppendColumnReal(out, d.F32At(at + 4 * k), 12, k < 3 ? 4 : 6);
         NewLine(out);
@@ -21,11 +21,11 @@ bool VertexList(std::string& out, const D& d) {
     return exact;
 }
 
-bool MaterialList(std::string& out, const D& d) {
+bool MaterialList(std::string& out, const DecodedInstruction& d) {
     bool exact = ListHeadReadsBack(d, kMaxMaterialEntries);
     ListHead(out, d);
-    for (std::int64_t e = 0; e < d.I(0); ++e) {
-        std::size_t at = 8 + 68 * static_cast<std::size_t>(e);
+    for (std::int64_t e = 0; e < d.Int(0); ++e) {
+        std::size_t at = d.Item(e);
         for (std::size_t k = 0; k < 17; ++k) {
             if (k == 0 || k == 8) out += "     ";
             out += ' ';
@@ -40,40 +40,40 @@ bool MaterialList(std::string& out, const D& d) {
 
 namespace {
 
-void IndexListHead(std::string& out, const D& d) {
-    P(out, d);
-    Dec(out, d.I(0));
+void IndexListHead(std::string& out, const DecodedInstruction& d) {
+    Prefix(out, d);
+    Dec(out, d.Int(0));
     out += "      ;to index ";
-    Dec(out, d.I(0) + d.I(1) - 1);
+    Dec(out, d.Int(0) + d.Int(1) - 1);
     NewLine(out);
 }
 
 // The assembler reads whole triangles or line segments of indices from 0
 // to 65535, and writes the vertex count as the largest index + 1.
-bool IndexListReadsBack(const D& d, std::int64_t group, std::int64_t maxIndices) {
-    std::int64_t m = d.I(2);
-    if (d.I(0) < 0 || m % group != 0 || m > maxIndices) return false;
+bool IndexListReadsBack(const DecodedInstruction& d, std::int64_t group, std::int64_t maxIndices) {
+    std::int64_t m = d.Int(2);
+    if (d.Int(0) < 0 || m % group != 0 || m > maxIndices) return false;
     std::int64_t largest = -1;
     for (std::int64_t j = 0; j < m; ++j) {
-        std::int64_t v = d.I16At(8 + 2 * static_cast<std::size_t>(j));
+        std::int64_t v = d.I16At(d.Item(j));
         if (v < 0) return false;
         largest = std::max(largest, v);
     }
-    return d.I(1) == largest + 1;
+    return d.Int(1) == largest + 1;
 }
 
 }  // namespace
 
-bool DrawTriList(std::string& out, const D& d) {
+bool DrawTriList(std::string& out, const DecodedInstruction& d) {
     IndexListHead(out, d);
-    std::int64_t m = d.I(2);
+    std::int64_t m = d.Int(2);
     // A count that is not a multiple of 3 leaves its last indices on a short
     // line of their own rather than dropping them.
     for (std::int64_t k = 0; k < m; k += 3) {
         out += "     ";
         for (std::int64_t j = k; j < k + 3 && j < m; ++j) {
             out += ' ';
-            Dec(out, d.I16At(8 + 2 * static_cast<std::size_t>(j)));
+            Dec(out, d.I16At(d.Item(j)));
         }
         NewLine(out);
     }
@@ -81,12 +81,12 @@ bool DrawTriList(std::string& out, const D& d) {
     return IndexListReadsBack(d, 3, kMaxTriIndices);
 }
 
-bool DrawLineList(std::string& out, const D& d) {
+bool DrawLineList(std::string& out, const DecodedInstruction& d) {
     IndexListHead(out, d);
     out += "     ";
-    for (std::int64_t j = 0; j < d.I(2); ++j) {
+    for (std::int64_t j = 0; j < d.Int(2); ++j) {
         out += ' ';
-        Dec(out, d.I16At(8 + 2 * static_cast<std::size_t>(j)));
+        Dec(out, d.I16At(d.Item(j)));
     }
     NewLine(out);
     ListEnd(out);

@@ -8,17 +8,17 @@
 namespace quorvel::listing_format {
 
 // False when the point numbers reach the dialect's limit.
-bool Points(std::string& out, const D& d, std::size_t entrySize, int values, std::string_view close, std::int64_t limit) {
-    std::int64_t first = d.I(0);
-    std::int64_t n = d.I(1);
-    P(out, d);
+bool Points(std::string& out, const DecodedInstruction& d, int values, std::string_view close, std::int64_t limit) {
+    std::int64_t first = d.Int(0);
+    std::int64_t n = d.Int(1);
+    Prefix(out, d);
     Dec(out, first);
     out += "    ; ";
     Dec(out, n);
     out += " points";
     NewLine(out);
     for (std::int64_t i = 0; i < n; ++i) {
-        std::size_t at = 6 + entrySize * static_cast<std::size_t>(i);
+        std::size_t at = d.Item(i);
         for (int k = 0; k < values; ++k) {
             out += kTab;
             Dec(out, d.I16At(at + 2 * static_cast<std::size_t>(k)));
@@ -36,20 +36,20 @@ bool Points(std::string& out, const D& d, std::size_t entrySize, int values, std
 
 namespace {
 
-void NormalAndDistance(std::string& out, const D& d) {
-    Dec(out, d.I(1));
+void NormalAndDistance(std::string& out, const DecodedInstruction& d) {
+    Dec(out, d.Int(1));
     out += ' ';
-    Dec(out, d.I(2));
+    Dec(out, d.Int(2));
     out += ' ';
-    Dec(out, d.I(3));
+    Dec(out, d.Int(3));
     out += ' ';
-    AppendFixed(out, static_cast<double>(d.I(4)) / kUnit, 6);
+    AppendFixed(out, static_cast<double>(d.Int(4)) / kUnit, 6);
     out += ' ';
 }
 
-void PointList(std::string& out, const D& d, std::size_t at, std::int64_t n) {
+void PointList(std::string& out, const DecodedInstruction& d, std::int64_t n) {
     for (std::int64_t k = 0; k < n; ++k) {
-        Dec(out, d.U16At(at + 2 * static_cast<std::size_t>(k)));
+        Dec(out, d.U16At(d.Item(k)));
         out += k + 1 < n ? " " : " )";
     }
     NewLine(out);
@@ -59,26 +59,28 @@ void PointList(std::string& out, const D& d, std::size_t at, std::int64_t n) {
 
 // False when a point number is beyond the dialect's range or there are
 // more vertices than a polygon statement takes.
-bool Poly(std::string& out, const D& d) {
-    std::int64_t n = d.I(0);
+bool Poly(std::string& out, const DecodedInstruction& d, const ListingContext& c) {
+    std::int64_t n = d.Int(0);
     if (n >= 3) {
-        P(out, d);
+        Prefix(out, d);
         NormalAndDistance(out, d);
-        PointList(out, d, 14, n);
+        PointList(out, d, n);
         bool exact = n <= kMaxPolygonVertices;
-        for (std::int64_t k = 0; k < n && exact; ++k) exact = d.U16At(14 + 2 * static_cast<std::size_t>(k)) <= 32767;
+        for (std::int64_t k = 0; k < n && exact; ++k) exact = d.U16At(d.Item(k)) <= 32767;
         return exact;
     }
-    // Kept as words in every listing: the code assembles back unchanged.
     out += ";Invalid xxPoly( ) command with less than 3 vertices";
     NewLine(out);
+    // A multi-resolution listing leaves the polygon out; the standard one
+    // keeps it as words, so that the code assembles back unchanged.
+    if (c.MultiRes()) return true;
     out += "     Dwx( ";
-    for (std::size_t at = 0; at < 14; at += 2) {
+    for (std::size_t at = 0; at < d.info->baseLength; at += 2) {
         Hex16(out, d.U16At(at));
         out += ' ';
     }
     for (std::int64_t k = 0; k < n; ++k) {
-        Hex16(out, d.U16At(14 + 2 * static_cast<std::size_t>(k)));
+        Hex16(out, d.U16At(d.Item(k)));
         out += ' ';
     }
     out += ')';
@@ -88,9 +90,9 @@ bool Poly(std::string& out, const D& d) {
 
 namespace {
 
-void SixValues(std::string& out, const D& d) {
+void SixValues(std::string& out, const DecodedInstruction& d) {
     for (int k = 1; k <= 6; ++k) {
-        Dec(out, d.I(k));
+        Dec(out, d.Int(k));
         if (k == 3) out += "  ";
         else if (k < 6) out += ' ';
     }
@@ -98,8 +100,8 @@ void SixValues(std::string& out, const D& d) {
 
 }  // namespace
 
-void VecPoly(std::string& out, const D& d) {
-    std::int64_t n = d.I(0);
+void VecPoly(std::string& out, const DecodedInstruction& d) {
+    std::int64_t n = d.Int(0);
     if (n == 0) {
         // The point line needs at least one number.
         out += ";Invalid VecPoly( ) command without vertices";
@@ -107,16 +109,16 @@ void VecPoly(std::string& out, const D& d) {
         WriteRawWords(out, d.bytes);
         return;
     }
-    P(out, d);
+    Prefix(out, d);
     SixValues(out, d);
     out += "  ";
     NewLine(out);
-    PointList(out, d, 16, n);
+    PointList(out, d, n);
 }
 
 // False when there are more vertices than the statement takes.
-bool TexPoly(std::string& out, const D& d, const ListingContext& c) {
-    std::int64_t n = d.I(0);
+bool TexPoly(std::string& out, const DecodedInstruction& d, const ListingContext& c) {
+    std::int64_t n = d.Int(0);
     if (n < 3) {
         // Kept as words in every listing so that the code assembles back
         // unchanged.
@@ -125,11 +127,11 @@ bool TexPoly(std::string& out, const D& d, const ListingContext& c) {
         WriteRawWords(out, d.bytes);
         return true;
     }
-    P(out, d);
+    Prefix(out, d);
     NormalAndDistance(out, d);
     NewLine(out);
     for (std::int64_t k = 0; k < n; ++k) {
-        std::size_t at = 14 + 6 * static_cast<std::size_t>(k);
+        std::size_t at = d.Item(k);
         out += "   ";
         Dec(out, d.I16At(at));
         out += ' ';
@@ -144,14 +146,14 @@ bool TexPoly(std::string& out, const D& d, const ListingContext& c) {
     return n <= kMaxPolygonVertices;
 }
 
-void TexVecPoly(std::string& out, const D& d) {
-    std::int64_t n = d.I(0);
-    P(out, d);
+void TexVecPoly(std::string& out, const DecodedInstruction& d) {
+    std::int64_t n = d.Int(0);
+    Prefix(out, d);
     SixValues(out, d);
     NewLine(out);
     out += "           ";
     for (std::int64_t k = 0; k < n; ++k) {
-        std::size_t at = 16 + 6 * static_cast<std::size_t>(k);
+        std::size_t at = d.Item(k);
         for (std::size_t v = 0; v < 3; ++v) {
             out += ' ';
             Dec(out, d.I16At(at + 2 * v));

@@ -13,34 +13,32 @@
 
 namespace quorvel::listing_format {
 
-using D = DecodedInstruction;
-
 // Points and polygons (format_geometry.cpp).
-bool Points(std::string& out, const D& d, std::size_t entrySize, int values, std::string_view close, std::int64_t limit);
-bool Poly(std::string& out, const D& d);
-void VecPoly(std::string& out, const D& d);
-bool TexPoly(std::string& out, const D& d, const ListingContext& c);
-void TexVecPoly(std::string& out, const D& d);
+bool Points(std::string& out, const DecodedInstruction& d, int values, std::string_view close, std::int64_t limit);
+bool Poly(std::string& out, const DecodedInstruction& d, const ListingContext& c);
+void VecPoly(std::string& out, const DecodedInstruction& d);
+bool TexPoly(std::string& out, const DecodedInstruction& d, const ListingContext& c);
+void TexVecPoly(std::string& out, const DecodedInstruction& d);
 
 // Bitmaps and texture lists (format_textures.cpp).
-bool Bitmap(std::string& out, const D& d);
-bool LoadBitMap(std::string& out, const D& d);
-bool TextureList(std::string& out, const D& d);
+bool Bitmap(std::string& out, const DecodedInstruction& d);
+bool LoadBitMap(std::string& out, const DecodedInstruction& d);
+bool TextureList(std::string& out, const DecodedInstruction& d);
 
 // Vertex, material and index lists (format_fs2000_lists.cpp).
-bool VertexList(std::string& out, const D& d);
-bool MaterialList(std::string& out, const D& d);
-bool DrawTriList(std::string& out, const D& d);
-bool DrawLineList(std::string& out, const D& d);
+bool VertexList(std::string& out, const DecodedInstruction& d);
+bool MaterialList(std::string& out, const DecodedInstruction& d);
+bool DrawTriList(std::string& out, const DecodedInstruction& d);
+bool DrawLineList(std::string& out, const DecodedInstruction& d);
 
 // Light, matrices, conditions and animation (format_transforms.cpp).
-bool Light(std::string& out, const D& d);
-bool TransformMat(std::string& out, const D& d, const ListingContext& c);
-void IfVarRange(std::string& out, const D& d, const ListingContext& c);
-bool IfInF(std::string& out, const D& d, const ListingContext& c);
-void Interpolate(std::string& out, const D& d, const ListingContext& c);
-bool Animate(std::string& out, const D& d, const ListingContext& c);
-void TransformCall(std::string& out, const D& d, const ListingContext& c);
-void VectorJump(std::string& out, const D& d, const ListingContext& c);
+bool Light(std::string& out, const DecodedInstruction& d);
+bool TransformMat(std::string& out, const DecodedInstruction& d, const ListingContext& c);
+void IfVarRange(std::string& out, const DecodedInstruction& d, const ListingContext& c);
+bool IfInF(std::string& out, const DecodedInstruction& d, const ListingContext& c);
+void Interpolate(std::string& out, const DecodedInstruction& d, const ListingContext& c);
+bool Animate(std::string& out, const DecodedInstruction& d, const ListingContext& c);
+void TransformCall(std::string& out, const DecodedInstruction& d, const ListingContext& c);
+void VectorJump(std::string& out, const DecodedInstruction& d, const ListingContext& c);
 
 }  // namespace quorvel::listing_format

@@ -19,7 +19,7 @@ namespace quorvel::listing_format {
 constexpr double kUnit = 32767.0;
 constexpr char kTab = '\t';
 
-inline void P(std::string& out, const D& d) { out += KeywordText(d.code); }
+inline void Prefix(std::string& out, const DecodedInstruction& d) { out += KeywordText(d.code); }
 inline void Dec(std::string& out, std::int64_t v) { AppendDecimal(out, v); }
 inline void Hex(std::string& out, std::int64_t v, int digits) { AppendHexUpper(out, static_cast<std::uint32_t>(v), digits); }
 // A 16-bit field as its bit pattern in 4 digits.
@@ -35,14 +35,14 @@ inline void Deg(std::string& out, std::int64_t angle) { AppendDegrees(out, angle
 // The target of the first field: its label, or, when the listing places no
 // label there (the scan records none), the displacement itself as ":[n]",
 // which every label field reads.
-inline void T(std::string& out, const D& d, const ListingContext& c) {
+inline void TargetLabel(std::string& out, const DecodedInstruction& d, const ListingContext& c) {
     if (!c.targets || c.targets->IndexOf(d.Target(0)) != 0) {
         AppendLabelDigits(out, d.Target(0), c);
         return;
     }
     if (!out.empty() && out.back() == 'L') out.pop_back();
     out += '[';
-    Dec(out, d.I(0));
+    Dec(out, d.Int(0));
     out += ']';
 }
 inline void End(std::string& out) {
@@ -72,7 +72,7 @@ inline void Sci(std::string& out, double v) {
 inline bool IsPrintable(std::uint8_t ch) { return ch >= 0x20 && ch != '"'; }
 
 // An instruction the dialect cannot reproduce from its text, kept as words.
-inline void WriteRaw(std::string& out, const D& d, std::string_view why) {
+inline void WriteRaw(std::string& out, const DecodedInstruction& d, std::string_view why) {
     out += ";**** ";
     out += d.info->name;
     out += "( ) ";
@@ -87,15 +87,15 @@ inline bool IsSourceNameChar(std::uint8_t ch) { return IsPrintable(ch) && ch != 
 
 // An instruction whose text would not give its bytes back: the text the
 // listing would show, as comment lines, then the instruction as raw words.
-inline void WriteRawAfterText(std::string& out, std::size_t textStart, const D& d) {
+inline void WriteRawAfterText(std::string& out, std::size_t textStart, const DecodedInstruction& d) {
     CommentOutFrom(out, textStart);
     WriteRawWords(out, d.bytes);
 }
 
 // A 32-bit first field: "[1]" or "[-1]" (the word next to it, never a
 // label), otherwise the target's label. True for the bracket form.
-inline bool AdjacentOrLabel(std::string& out, const D& d, const ListingContext& c) {
-    std::int64_t disp = d.I(0);
+inline bool AdjacentOrLabel(std::string& out, const DecodedInstruction& d, const ListingContext& c) {
+    std::int64_t disp = d.Int(0);
     if (disp == 1 || disp == -1) {
         out += '[';
         Dec(out, disp);
@@ -103,13 +103,13 @@ inline bool AdjacentOrLabel(std::string& out, const D& d, const ListingContext& 
         return true;
     }
     out += 'L';
-    T(out, d, c);
+    TargetLabel(out, d, c);
     return false;
 }
 
-inline void Label32(std::string& out, const D& d, const ListingContext& c) {
+inline void Label32(std::string& out, const DecodedInstruction& d, const ListingContext& c) {
     // Jump32, VarBase, Call32, VarBaseOverride.
-    P(out, d);
+    Prefix(out, d);
     AdjacentOrLabel(out, d, c);
     out += " )";
     NewLine(out);
@@ -117,24 +117,24 @@ inline void Label32(std::string& out, const D& d, const ListingContext& c) {
 
 // SetScaleX and RefPoint name their target only when it is a walked
 // instruction inside the block.
-inline void LocalTarget(std::string& out, const D& d, const ListingContext& c) {
+inline void LocalTarget(std::string& out, const DecodedInstruction& d, const ListingContext& c) {
     std::int64_t target = d.Target(0);
     if (target > c.bglOffset && c.walked && c.walked->Contains(target)) {
         out += 'L';
-        T(out, d, c);
+        TargetLabel(out, d, c);
     } else {
         out += '[';
-        Dec(out, d.I(0));
+        Dec(out, d.Int(0));
         out += ']';
     }
 }
 
 // The head and end lines of the FS2000 lists and the texture list.
-inline void ListHead(std::string& out, const D& d) {
-    P(out, d);
-    Dec(out, d.I(1));
+inline void ListHead(std::string& out, const DecodedInstruction& d) {
+    Prefix(out, d);
+    Dec(out, d.Int(1));
     out += "        ;";
-    Dec(out, d.I(0));
+    Dec(out, d.Int(0));
     out += " entries";
     NewLine(out);
 }
@@ -146,6 +146,6 @@ inline void ListEnd(std::string& out) {
 
 // The value before the entries is read as 0 or more, and a list needs at
 // least one entry.
-inline bool ListHeadReadsBack(const D& d, std::int64_t maxEntries) { return d.I(1) >= 0 && d.I(0) >= 1 && d.I(0) <= maxEntries; }
+inline bool ListHeadReadsBack(const DecodedInstruction& d, std::int64_t maxEntries) { return d.Int(1) >= 0 && d.Int(0) >= 1 && d.Int(0) <= maxEntries; }
 
 }  // namespace quorvel::listing_format

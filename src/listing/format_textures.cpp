@@ -13,7 +13,7 @@ namespace {
 
 // The name of a Bitmap: 8 characters with blanks and zero bytes cut at both
 // ends; the extension as stored.
-std::string_view BitmapName(const D& d) {
+std::string_view BitmapName(const DecodedInstruction& d) {
     std::string_view s(reinterpret_cast<const char*>(d.bytes.data() + 10), 8);
     auto cut = [](char ch) { return ch == ' ' || ch == '\0'; };
     while (!s.empty() && cut(s.front())) s.remove_prefix(1);
@@ -21,13 +21,13 @@ std::string_view BitmapName(const D& d) {
     return s;
 }
 
-void BitmapText(std::string& out, const D& d, std::string_view name) {
-    P(out, d);
+void BitmapText(std::string& out, const DecodedInstruction& d, std::string_view name) {
+    Prefix(out, d);
     out += name;
     out.append(reinterpret_cast<const char*>(d.bytes.data() + 18), 4);
     for (int k = 0; k < 4; ++k) {
         out += ' ';
-        Dec(out, d.I(k));
+        Dec(out, d.Int(k));
     }
     End(out);
 }
@@ -37,7 +37,7 @@ bool IsUpperAscii(char ch) { return ch >= 'A' && ch <= 'Z'; }
 // Whether the name fields hold what the assembler writes for the printed
 // name: the name padded with blanks to 8, "." and the extension padded with
 // blanks to 4, then two zero bytes.
-bool BitmapFieldsReadBack(const D& d, std::string_view name, std::string_view& extension) {
+bool BitmapFieldsReadBack(const DecodedInstruction& d, std::string_view name, std::string_view& extension) {
     if (d.bytes[22] != 0 || d.bytes[23] != 0) return false;
     std::string_view field(reinterpret_cast<const char*>(d.bytes.data() + 10), 8);
     if (field.substr(0, name.size()) != name) return false;
@@ -59,7 +59,7 @@ bool BitmapFieldsReadBack(const D& d, std::string_view name, std::string_view& e
 
 }  // namespace
 
-bool Bitmap(std::string& out, const D& d) {
+bool Bitmap(std::string& out, const DecodedInstruction& d) {
     std::string_view name = BitmapName(d);
     bool printable = true;
     for (char ch : name) printable = printable && IsPrintable(static_cast<std::uint8_t>(ch));
@@ -91,14 +91,14 @@ bool Bitmap(std::string& out, const D& d) {
         BitmapText(out, d, name);
         return true;
     }
-    P(out, d);
+    Prefix(out, d);
     out += '"';
     out += name;
     out += extension;
     out += '"';
     for (int k = 0; k < 4; ++k) {
         out += ' ';
-        Dec(out, d.I(k));
+        Dec(out, d.Int(k));
     }
     End(out);
     return true;
@@ -117,7 +117,7 @@ void LoadBitMapFlags(std::string& out, std::int64_t flags) {
 
 }  // namespace
 
-bool LoadBitMap(std::string& out, const D& d) {
+bool LoadBitMap(std::string& out, const DecodedInstruction& d) {
     std::int64_t length = d.length;
     if (!d.fieldsComplete || length % 2) return WriteRaw(out, d, "with a bad length"), true;
     std::string name;
@@ -135,7 +135,7 @@ bool LoadBitMap(std::string& out, const D& d) {
         name += static_cast<char>(ch);
     }
     std::int64_t n = static_cast<std::int64_t>(name.size());
-    nameReadsBack = nameReadsBack && length == 12 + n + (n % 2 ? 1 : 2);
+    nameReadsBack = nameReadsBack && length == d.info->baseLength + n + (n % 2 ? 1 : 2);
     bool pseudo = length > 12 && d.bytes[12] == '$';
     if (pseudo) {
         out += ";**** LoadBitmap( ) Command using pseudo $Texture ****";
@@ -149,19 +149,19 @@ bool LoadBitMap(std::string& out, const D& d) {
         NewLine(out);
         out += "; **** Normally -";
     }
-    std::int64_t flags = d.I(2);
-    P(out, d);
-    Dec(out, d.I(1));
+    std::int64_t flags = d.Int(2);
+    Prefix(out, d);
+    Dec(out, d.Int(1));
     out += ' ';
     LoadBitMapFlags(out, flags);
     out += ' ';
-    Hex(out, d.I(4), 2);
+    Hex(out, d.Int(4), 2);
     out += ' ';
-    Dec(out, d.I(3));
+    Dec(out, d.Int(3));
     out += ' ';
-    Dec(out, d.I(5));
+    Dec(out, d.Int(5));
     out += ' ';
-    Dec(out, d.I(6));
+    Dec(out, d.Int(6));
     out += " \"";
     out += name;
     out += "\"  )";
@@ -173,9 +173,9 @@ namespace {
 
 // A TextureList entry's name: byte pairs from +16 up to the pair whose
 // second byte is zero, zero bytes left out; no further than the entry.
-bool TextureEntryName(const D& d, std::size_t entry, std::string& name) {
+bool TextureEntryName(const DecodedInstruction& d, std::size_t entry, std::string& name) {
     name.clear();
-    for (std::size_t at = entry + 16; at + 2 <= entry + 80; at += 2) {
+    for (std::size_t at = entry + 16; at + 2 <= entry + d.info->itemSize; at += 2) {
         for (std::size_t k = 0; k < 2; ++k) {
             std::uint8_t ch = d.bytes[at + k];
             if (ch == 0) continue;
@@ -190,9 +190,9 @@ bool TextureEntryName(const D& d, std::size_t entry, std::string& name) {
 // Whether an entry holds what the assembler writes for its text: a class
 // of bits 7 and 0 to 3 in a 32-bit field, and the name followed by zero
 // bytes only.
-bool TextureEntryReadsBack(const D& d, std::size_t entry) {
+bool TextureEntryReadsBack(const DecodedInstruction& d, std::size_t entry) {
     if ((d.U16At(entry) & ~0x8Fu) != 0 || d.U16At(entry + 2) != 0) return false;
-    std::size_t end = entry + 80;
+    std::size_t end = entry + d.info->itemSize;
     std::size_t at = entry + 16;
     while (at < end && d.bytes[at] != 0) ++at;
     for (; at < end; ++at)
@@ -202,16 +202,16 @@ bool TextureEntryReadsBack(const D& d, std::size_t entry) {
 
 }  // namespace
 
-bool TextureList(std::string& out, const D& d) {
-    std::int64_t n = d.I(0);
+bool TextureList(std::string& out, const DecodedInstruction& d) {
+    std::int64_t n = d.Int(0);
     std::string name;
     for (std::int64_t e = 0; e < n; ++e)
-        if (!TextureEntryName(d, 8 + 80 * static_cast<std::size_t>(e), name))
+        if (!TextureEntryName(d, d.Item(e), name))
             return WriteRaw(out, d, "with an unprintable file name"), true;
     bool exact = ListHeadReadsBack(d, kMaxTextureEntries);
     ListHead(out, d);
     for (std::int64_t e = 0; e < n; ++e) {
-        std::size_t at = 8 + 80 * static_cast<std::size_t>(e);
+        std::size_t at = d.Item(e);
         exact = exact && TextureEntryReadsBack(d, at);
         std::uint16_t cls = d.U16At(at);
         out += "     ";

@@ -11,7 +11,7 @@ std::optional<DecodedInstruction> DecodeInstruction(Bytes file, std::int64_t off
     if (!info) return std::nullopt;
     if (offset < 0 || offset >= static_cast<std::int64_t>(file.size())) return std::nullopt;
     Bytes rest = file.subspan(static_cast<std::size_t>(offset));
-    auto length = InstructionLength(*code, rest);
+    auto length = InstructionLength(*info, rest);
     if (!length || *length > rest.size()) return std::nullopt;
 
     DecodedInstruction d;

@@ -29,10 +29,14 @@ struct DecodedInstruction {
     // instruction (a LoadBitMap shorter than 12 bytes, say).
     bool fieldsComplete = true;
 
-    std::int64_t I(int k) const { return field[static_cast<std::size_t>(k)].i; }
-    double R(int k) const { return field[static_cast<std::size_t>(k)].r; }
+    std::int64_t Int(int k) const { return field[static_cast<std::size_t>(k)].i; }
+    double Real(int k) const { return field[static_cast<std::size_t>(k)].r; }
     // Target of a displacement field.
-    std::int64_t Target(int k) const { return offset + I(k); }
+    std::int64_t Target(int k) const { return offset + Int(k); }
+    // Byte position of counted element k (a point, vertex, index, entry).
+    std::size_t Item(std::int64_t k) const {
+        return info->baseLength + info->itemSize * static_cast<std::size_t>(k);
+    }
     // Words and reals at a byte position inside the instruction (the caller
     // checks the position against length).
     std::uint16_t U16At(std::size_t at) const { return PeekU16(bytes.data() + at); }

@@ -24,63 +24,63 @@ bool FormatText(std::string& out, const DecodedInstruction& d, const ListingCont
     switch (d.code) {
         // No operands.
         case 0x02: case 0x05: case 0x08: case 0x22: case 0x38: case 0x76: case 0x7D: case 0xAE: case 0xBD:
-            P(out, d);
+            Prefix(out, d);
             NewLine(out);
             break;
         case 0x0F: case 0x10: case 0x1E: case 0x81: case 0x93: case 0xAC:
-            P(out, d);
-            Dec(out, d.I(0));
+            Prefix(out, d);
+            Dec(out, d.Int(0));
             End(out);
             break;
         case 0x8E:
-            P(out, d);
-            Dec(out, d.I(0));
+            Prefix(out, d);
+            Dec(out, d.Int(0));
             End(out);
             out += "; ***Any calls immediately following this line are to Landing Light Routines.";
             NewLine(out);
             break;
         case 0x8F:
-            P(out, d);
-            Dec(out, d.I(0));
-            out += d.I(0) != 0 ? " )    ;*** Set Transparent mode ***" : " )     ;*** Clear Transparent mode ***";
+            Prefix(out, d);
+            Dec(out, d.Int(0));
+            out += d.Int(0) != 0 ? " )    ;*** Set Transparent mode ***" : " )     ;*** Clear Transparent mode ***";
             NewLine(out);
-            return d.I(1) == 0;  // the second word is not shown
+            return d.Int(1) == 0;  // the second word is not shown
         case 0x40: case 0x65: case 0x66:
-            P(out, d);
+            Prefix(out, d);
             out += "0x";
-            Hex(out, d.I(0), 2);
+            Hex(out, d.Int(0), 2);
             End(out);
             break;
         case 0x14: case 0x50: case 0x51: case 0x52:
-            P(out, d);
+            Prefix(out, d);
             out += "0x";
-            Hex(out, d.I(0), 2);
+            Hex(out, d.Int(0), 2);
             out += " 0x";
-            Hex(out, d.I(1), 2);
+            Hex(out, d.Int(1), 2);
             End(out);
             return d.code != 0x50;  // the keyword of 0x50 is that of 0x14
         case 0x2D: case 0x2E:
-            P(out, d);
+            Prefix(out, d);
             out += ' ';
-            Hex(out, d.I(1), 2);
+            Hex(out, d.Int(1), 2);
             out += ' ';
-            Dec(out, d.I(0));
+            Dec(out, d.Int(0));
             out += ' ';
-            Dec(out, d.I(2));
+            Dec(out, d.Int(2));
             out += ' ';
-            Dec(out, d.I(3));
+            Dec(out, d.Int(3));
             End(out);
             break;
         case 0x30: {
             // A percentage: two decimals when they give the value back (two
             // neighbouring values can share them), otherwise four.
-            P(out, d);
+            Prefix(out, d);
             out += ' ';
             std::size_t from = out.size();
-            double percent = static_cast<double>(d.I(0)) * 100.0 / kUnit;
+            double percent = static_cast<double>(d.Int(0)) * 100.0 / kUnit;
             AppendFixed(out, percent, 2);
             auto back = BrightnessFromPercent(ParsedReal(std::string_view(out).substr(from)));
-            if (!back || static_cast<std::uint16_t>(*back) != static_cast<std::uint16_t>(d.I(0))) {
+            if (!back || static_cast<std::uint16_t>(*back) != static_cast<std::uint16_t>(d.Int(0))) {
                 out.resize(from);
                 AppendFixed(out, percent, 4);
             }
@@ -88,105 +88,105 @@ bool FormatText(std::string& out, const DecodedInstruction& d, const ListingCont
             break;
         }
         case 0x37: case 0x68:
-            P(out, d);
+            Prefix(out, d);
             for (int k = 0; k < 3; ++k) {
                 out += ' ';
-                Dec(out, d.I(k));
+                Dec(out, d.Int(k));
             }
             End(out);
             break;
         case 0x26: case 0x7E:
-            P(out, d);
+            Prefix(out, d);
             out += " 0x";
-            Hex(out, d.I(0), 4);
+            Hex(out, d.Int(0), 4);
             out += ' ';
-            Dec(out, d.I(1));
+            Dec(out, d.Int(1));
             End(out);
             break;
         case 0x4D: case 0x4E:
-            P(out, d);
+            Prefix(out, d);
             out += " 0x";
-            Hex(out, d.I(0), 4);
+            Hex(out, d.Int(0), 4);
             out += "  0x";
-            Hex(out, d.I(1), 4);
+            Hex(out, d.Int(1), 4);
             out += "  )";
             NewLine(out);
             break;
         case 0x63:
-            P(out, d);
-            Dec(out, d.I(0));
+            Prefix(out, d);
+            Dec(out, d.Int(0));
             for (int k = 1; k <= 4; ++k) {
                 out += k == 1 ? "  0x" : "   0x";
-                Hex(out, d.I(k), 8);
+                Hex(out, d.Int(k), 8);
             }
             End(out);
             break;
         case 0xB8:
-            P(out, d);
-            Dec(out, d.I(0));
+            Prefix(out, d);
+            Dec(out, d.Int(0));
             out += ' ';
-            Dec(out, d.I(1));
+            Dec(out, d.Int(1));
             End(out);
             break;
         case 0xBC:
-            P(out, d);
-            Hex(out, d.I(0), 4);
+            Prefix(out, d);
+            Hex(out, d.Int(0), 4);
             End(out);
             break;
 
         // Flow and calls.
         case 0x0D: case 0x23:
-            P(out, d);
-            T(out, d, c);
+            Prefix(out, d);
+            TargetLabel(out, d, c);
             End(out);
             break;
         case 0x33:
-            P(out, d);
-            T(out, d, c);
+            Prefix(out, d);
+            TargetLabel(out, d, c);
             for (int k = 1; k <= 3; ++k) {
                 out += ' ';
-                Deg(out, d.I(k));
+                Deg(out, d.Int(k));
             }
             End(out);
             break;
         case 0x3B: case 0x41:
-            P(out, d);
-            T(out, d, c);
+            Prefix(out, d);
+            TargetLabel(out, d, c);
             out += "  0x";
-            Hex(out, d.I(1), 3);
+            Hex(out, d.Int(1), 3);
             End(out);
             break;
         case 0x4A:
-            P(out, d);
-            T(out, d, c);
+            Prefix(out, d);
+            TargetLabel(out, d, c);
             out += ' ';
-            Hex(out, d.I(1), 2);
+            Hex(out, d.Int(1), 2);
             for (int k = 2; k <= 4; ++k) {
                 out += ' ';
-                Dec(out, d.I(k));
+                Dec(out, d.Int(k));
             }
             End(out);
             break;
         case 0x5F:
-            P(out, d);
-            T(out, d, c);
+            Prefix(out, d);
+            TargetLabel(out, d, c);
             out += ' ';
-            Dec(out, d.I(1));
+            Dec(out, d.Int(1));
             out += ' ';
-            Dec(out, d.I(2));
+            Dec(out, d.Int(2));
             End(out);
             break;
         case 0x96:
-            P(out, d);
+            Prefix(out, d);
             out += 'L';
-            T(out, d, c);
+            TargetLabel(out, d, c);
             out += " 0x";
-            Hex(out, d.I(1), 4);
+            Hex(out, d.Int(1), 4);
             End(out);
             break;
         case 0x88: case 0x89: case 0x8A: Label32(out, d, c); break;
         case 0x9F:
-            if (d.I(0) == 0) {
+            if (d.Int(0) == 0) {
                 out += ";   VarBaseOverride( [0] )";
                 NewLine(out);
                 out += "    dwx( 009F 0000 0000 )";
@@ -200,45 +200,45 @@ bool FormatText(std::string& out, const DecodedInstruction& d, const ListingCont
         case 0x9E: Interpolate(out, d, c); break;
         case 0xAD: return Animate(out, d, c);
         case 0x34:
-            P(out, d);
+            Prefix(out, d);
             LocalTarget(out, d, c);
             for (int k = 1; k <= 3; ++k) {
                 out += ' ';
-                Dec(out, d.I(k));
+                Dec(out, d.Int(k));
             }
             End(out);
             break;
         case 0x3A:
-            P(out, d);
+            Prefix(out, d);
             LocalTarget(out, d, c);
             out += "  0x";
-            Hex(out, d.I(4), 3);
+            Hex(out, d.Int(4), 3);
             out += "  v1= ";
-            Dec(out, d.I(1));
+            Dec(out, d.Int(1));
             out += "  v2= ";
-            Dec(out, d.I(2));
+            Dec(out, d.Int(2));
             End(out);
-            return d.I(3) == 0;  // the word at +8 is not shown
+            return d.Int(3) == 0;  // the word at +8 is not shown
 
         // Conditions.
         case 0x24: IfVarRange(out, d, c); break;
         case 0xB3: return IfInF(out, d, c);
         case 0x39:
-            P(out, d);
-            T(out, d, c);
+            Prefix(out, d);
+            TargetLabel(out, d, c);
             out += "  0x";
-            Hex(out, d.I(1), 2);
+            Hex(out, d.Int(1), 2);
             out += "  0x";
-            Hex(out, d.I(2), 4);
+            Hex(out, d.Int(2), 4);
             End(out);
-            AppendMaskVariableComment(out, static_cast<std::uint16_t>(d.I(1)));
+            AppendMaskVariableComment(out, static_cast<std::uint16_t>(d.Int(1)));
             NewLine(out);
             break;
 
         // Points and polygons.
-        case 0x1A: return Points(out, d, 6, 3, " )", kPointsNumberLimit);
-        case 0x29: return Points(out, d, 12, 6, ")", kVecPointsNumberLimit);
-        case 0x3E: case 0x2A: return Poly(out, d);
+        case 0x1A: return Points(out, d, 3, " )", kPointsNumberLimit);
+        case 0x29: return Points(out, d, 6, ")", kVecPointsNumberLimit);
+        case 0x3E: case 0x2A: return Poly(out, d, c);
         case 0x1D: VecPoly(out, d); break;
         case 0x20: case 0x7A: return TexPoly(out, d, c);
         case 0x60: TexVecPoly(out, d); break;

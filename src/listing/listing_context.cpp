@@ -5,7 +5,7 @@
 namespace quorvel {
 
 WalkedOffsets::WalkedOffsets(const ModelSession& s) {
-    std::int64_t last = std::min<std::int64_t>(s.commandCount - 1, static_cast<std::int64_t>(s.commandOffsets.size()) - 1);
+    std::int64_t last = static_cast<std::int64_t>(s.commandOffsets.size()) - 1;
     if (last >= 1) sorted_.assign(s.commandOffsets.begin() + 1, s.commandOffsets.begin() + last + 1);
     std::sort(sorted_.begin(), sorted_.end());
 }
@@ -16,24 +16,23 @@ bool WalkedOffsets::Contains(std::int64_t offset) const {
 }
 
 std::int32_t LabelTargets::Count() const {
-    std::int64_t n = std::min<std::int64_t>(s_->targetCount, static_cast<std::int64_t>(s_->targetOffsets.size()) - 1);
-    return static_cast<std::int32_t>(std::max<std::int64_t>(n, 0));
+    return session_->TargetCount();
 }
 
 std::int32_t LabelTargets::At(std::int64_t k) const {
     if (k < 1 || k > Count()) return 0;
-    return s_->targetOffsets[static_cast<std::size_t>(k)];
+    return session_->targetOffsets[static_cast<std::size_t>(k)];
 }
 
 std::int64_t LabelTargets::IndexOf(std::int64_t offset) const {
     std::int32_t n = Count();
     if (n < 1) return 0;
-    auto first = s_->targetOffsets.begin() + 1;
-    auto last = s_->targetOffsets.begin() + n + 1;
+    auto first = session_->targetOffsets.begin() + 1;
+    auto last = session_->targetOffsets.begin() + n + 1;
     auto it = std::lower_bound(first, last, offset,
                                [](std::int32_t a, std::int64_t b) { return static_cast<std::int64_t>(a) < b; });
     if (it == last || *it != offset) return 0;
-    return (it - s_->targetOffsets.begin());
+    return (it - session_->targetOffsets.begin());
 }
 
 }  // namespace quorvel

@@ -26,17 +26,17 @@ private:
     std::vector<std::int32_t> sorted_;
 };
 
-// The label targets of the scan: entries 1 to targetCount, 0 beyond them.
+// The label targets of the scan: entries 1 to TargetCount(), 0 beyond them.
 class LabelTargets {
 public:
-    explicit LabelTargets(const ModelSession& s) : s_(&s) {}
+    explicit LabelTargets(const ModelSession& s) : session_(&s) {}
     std::int32_t At(std::int64_t k) const;
     std::int32_t Count() const;
     // Index k with At(k) == offset, or 0 when no target is there.
     std::int64_t IndexOf(std::int64_t offset) const;
 
 private:
-    const ModelSession* s_;
+    const ModelSession* session_;
 };
 
 struct ListingContext {

@@ -60,7 +60,7 @@ void Distance(std::string& out, std::int32_t units, double divisor, int decimals
 }
 
 void StructureTable(std::string& out, const ModelSession& s, const ListingRequest& r) {
-    std::int64_t count = std::clamp<std::int64_t>(s.partCount, 0, static_cast<std::int64_t>(s.parts.size()));
+    std::int64_t count = static_cast<std::int64_t>(s.parts.size());
     if (count == 0) {
         NewLine(out);
         Line(out, "; Longitudinal dimension exceeds 32767 drawing units, so parts analysis is disabled");

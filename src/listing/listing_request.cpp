@@ -1,6 +1,7 @@
 #include "listing/listing_request.hpp"
 
 #include "common/platform.hpp"
+#include "input/mdl_format.hpp"
 
 namespace quorvel {
 
@@ -16,19 +17,10 @@ std::string SourceNameOf(const std::string& sourcePath) {
 }
 
 std::int64_t EntryCodeStart(MdlFormat format, std::int32_t bglOffset) {
-    switch (format) {
-        case 2:
-        case 9: return 4612;
-        case 3:
-        case 6:
-        case 7: return 4268;
-        case 4:
-        case 8: return 2612;
-        case 5:
-        case 10:
-        case 11: return bglOffset;
-        default: return -1;
-    }
+    // Layout 1 keeps no entry code before its main code.
+    if (format <= 1 || format >= std::size(kLayouts)) return -1;
+    const std::int32_t fixed = LayoutOf(format).codeOffset;
+    return fixed != 0 ? fixed : bglOffset;
 }
 
 ListingRequest MakeListingRequest(const ModelSession& s, const std::string& sourcePath, ListingMode mode) {

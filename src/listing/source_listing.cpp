@@ -24,31 +24,31 @@ class ListingWalk {
 public:
     ListingWalk(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui, std::string& out,
                 const ListingSink* sink)
-        : s_(s), r_(r), file_(file), ui_(ui), out_(out), sink_(sink), walked_(s), targets_(s) {
-        c_.mode = r.mode;
-        c_.verticesOnePerLine = r.verticesOnePerLine;
-        c_.mdlFormat = s.mdlFormat;
-        c_.bglOffset = s.bglOffset;
-        c_.walked = &walked_;
-        c_.targets = &targets_;
+        : session_(s), request_(r), file_(file), ui_(ui), out_(out), sink_(sink), walked_(s), targets_(s) {
+        context_.mode = r.mode;
+        context_.verticesOnePerLine = r.verticesOnePerLine;
+        context_.mdlFormat = s.mdlFormat;
+        context_.bglOffset = s.bglOffset;
+        context_.walked = &walked_;
+        context_.targets = &targets_;
     }
 
     ListingText::Outcome Run() {
-        std::int64_t mainLength = r_.mainCodeLength;
-        if (r_.mode == ListingMode::MultiResMacro) {
-            WriteMacroHeader(out_, s_, r_, c_, labelCursor_);
-            mainLength = MacroMainCodeLength(s_, r_, file_);
+        std::int64_t mainLength = request_.mainCodeLength;
+        if (request_.mode == ListingMode::MultiResMacro) {
+            WriteMacroHeader(out_, session_, request_, context_, labelCursor_);
+            mainLength = MacroMainCodeLength(session_, request_, file_);
         } else {
-            WriteFileHeaderBlock(out_, s_, r_);
+            WriteFileHeaderBlock(out_, session_, request_);
             if (!EntryCode()) return ListingText::Outcome::Failed;
-            if (r_.mode == ListingMode::MultiResMaster) WriteMasterPreamble(out_, s_, r_);
+            if (request_.mode == ListingMode::MultiResMaster) WriteMasterPreamble(out_, session_, request_);
         }
-        Step step = MainCode(r_.mainCodeStart, static_cast<std::int64_t>(r_.mainCodeStart) + mainLength);
+        Step step = MainCode(request_.mainCodeStart, static_cast<std::int64_t>(request_.mainCodeStart) + mainLength);
         if (step == Step::Fail) return ListingText::Outcome::Failed;
         if (step == Step::StopAtEndWord)
             return Flush() ? ListingText::Outcome::StoppedAtEndWord : ListingText::Outcome::Failed;
         ExtraLabels();
-        if (r_.mode == ListingMode::MultiResMacro) {
+        if (request_.mode == ListingMode::MultiResMacro) {
             Line(";;;End of Macro File");
             NewLine(out_);
         } else {
@@ -57,7 +57,7 @@ public:
             Line(";;;End of Listing");
             NewLine(out_);
         }
-        WriteUsageTable(out_, s_);
+        WriteUsageTable(out_, session_);
         if (!Flush()) return ListingText::Outcome::Failed;
         return ListingText::Outcome::Complete;
     }
@@ -97,7 +97,7 @@ private:
 
     void JumpLine(std::int64_t target) {
         out_ += KeywordText(kJump);
-        AppendLabelDigits(out_, target, c_);
+        AppendLabelDigits(out_, target, context_);
         out_ += " )";
         NewLine(out_);
     }
@@ -107,7 +107,7 @@ private:
         std::int32_t t = targets_.At(labelCursor_);
         if (t == 0) return;
         if (offset == t) {
-            AppendLabelLine(out_, t, c_);
+            AppendLabelLine(out_, t, context_);
             ++labelCursor_;
         } else if (t < offset) {
             if (entryForm) {
@@ -117,17 +117,17 @@ private:
                 AppendHexUpper(out_, static_cast<std::uint32_t>(offset), 6);
                 NewLine(out_);
             }
-            AppendLabelLine(out_, t, c_);
+            AppendLabelLine(out_, t, context_);
             ++labelCursor_;
         }
     }
 
     bool EntryCode() {
-        const std::int64_t start = EntryCodeStart(s_.mdlFormat, s_.bglOffset);
+        const std::int64_t start = EntryCodeStart(session_.mdlFormat, session_.bglOffset);
         if (start < 0) return true;
-        const std::int64_t mainStart = r_.mainCodeStart;
+        const std::int64_t mainStart = request_.mainCodeStart;
         Line("; **** Disassembly of MDL Entry Code ****");
-        if (targets_.At(1) != 0) AppendLabelLine(out_, targets_.At(1), c_);
+        if (targets_.At(1) != 0) AppendLabelLine(out_, targets_.At(1), context_);
         labelCursor_ = 2;
         std::int64_t offset = start;
         while (offset < mainStart) {
@@ -145,7 +145,7 @@ private:
                 std::int64_t target = offset + *disp;
                 if (*disp >= 0 && walked_.Contains(target)) {
                     JumpLine(target);
-                } else if (!c_.MultiRes()) {
+                } else if (!context_.MultiRes()) {
                     Line("; ***** Dummy Jump ***** ");
                     out_ += "    dwx( 000D ";
                     AppendHexUpper(out_, static_cast<std::uint16_t>(*disp), 4);
@@ -155,7 +155,7 @@ private:
                 NewLine(out_);
                 next = offset + 4;
             } else if (IsWalkedCode(*w, true)) {
-                auto n = FormatInstructionAt(out_, file_, offset, c_);
+                auto n = FormatInstructionAt(out_, file_, offset, context_);
                 if (!n) return SeekError();
                 next = *n;
             } else {
@@ -176,14 +176,14 @@ private:
 
     // The word 0x0002: a layout 8 data block at a label, a layout 11
     // interpolate table after a Jump, otherwise Nop.
-    std::optional<std::int64_t> Word0002(std::int64_t offset) {
-        if (s_.mdlFormat == kLayoutCfsDefault) {
+    std::optional<std::int64_t> LayoutDataOrNop(std::int64_t offset) {
+        if (session_.mdlFormat == kLayoutCfsDefault) {
             std::int64_t k = targets_.IndexOf(offset);
             std::int64_t end = k > 0 ? targets_.At(k + 1) : 0;
             if (end > offset) return WriteLayout8Block(out_, file_, offset, end);
         }
-        if (s_.mdlFormat == kLayoutRiff && previousWasJump_) return WriteLayout11Interpolate(out_, file_, offset);
-        return FormatInstructionAt(out_, file_, offset, c_);
+        if (session_.mdlFormat == kLayoutRiff && previousWasJump_) return WriteLayout11Interpolate(out_, file_, offset);
+        return FormatInstructionAt(out_, file_, offset, context_);
     }
 
     Step MainCode(std::int64_t start, std::int64_t end) {
@@ -191,7 +191,7 @@ private:
         lastJumpDisplacement_ = 0;
         // A walk that starts at a label (no entry code before it) places it first.
         if (targets_.At(labelCursor_) != 0 && targets_.At(labelCursor_) == start) {
-            AppendLabelLine(out_, start, c_);
+            AppendLabelLine(out_, start, context_);
             ++labelCursor_;
         }
         std::int64_t offset = start;
@@ -223,9 +223,9 @@ private:
                     next = offset + 4;
                 }
             } else if (*w == 0x0002) {
-                next = Word0002(offset);
+                next = LayoutDataOrNop(offset);
             } else if (IsWalkedCode(*w, false)) {
-                next = FormatInstructionAt(out_, file_, offset, c_);
+                next = FormatInstructionAt(out_, file_, offset, context_);
             } else if (lastWord) {
                 ui_.ShowMessage(MessageKind::Warning,
                                 "Unidentified Hex Code $H" + Hex(*w, 2) + " at End of File (Hex Offset $H" +
@@ -254,20 +254,20 @@ private:
     void ExtraLabels() {
         while (targets_.At(labelCursor_) != 0) {
             Line(";  *~*~* Extra Label *~*~*");
-            AppendLabelLine(out_, targets_.At(labelCursor_), c_);
+            AppendLabelLine(out_, targets_.At(labelCursor_), context_);
             ++labelCursor_;
         }
     }
 
-    const ModelSession& s_;
-    const ListingRequest& r_;
+    const ModelSession& session_;
+    const ListingRequest& request_;
     Bytes file_;
     UiPort& ui_;
     std::string& out_;
     const ListingSink* sink_;
     WalkedOffsets walked_;
     LabelTargets targets_;
-    ListingContext c_;
+    ListingContext context_;
     std::int64_t labelCursor_ = 1;
     bool previousWasJump_ = false;
     std::int64_t lastJumpDisplacement_ = 0;

@@ -8,6 +8,10 @@
 namespace quorvel {
 
 inline constexpr std::int64_t kMaxPolygonVertices = 98;
+// The first pass takes at most this many points in one statement; the
+// second pass stops at the point number limits below.
+inline constexpr std::int64_t kMaxPointsPerStatement = 499;     // Points(
+inline constexpr std::int64_t kMaxVecPointsPerStatement = 1000; // VecPoints(
 inline constexpr std::int64_t kPointsNumberLimit = 510;      // Points( point numbers
 inline constexpr std::int64_t kVecPointsNumberLimit = 1011;  // VecPoints( point numbers
 inline constexpr std::int64_t kMaxVertexEntries = 25001;     // VertexList( entries

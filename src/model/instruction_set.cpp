@@ -39,21 +39,23 @@ constexpr InstructionInfo kTable[] = {
     {0x2D, "RGBSColor",        "    RGBSColor( ",                   LengthRule::Fixed,     6, 0, 0, Walks(M|E|C), {{{2, F::Byte}, {3, F::Byte}, {4, F::Byte}, {5, F::Byte}}}},
     {0x2E, "RGBLColor",        "    RGBLColor( ",                   LengthRule::Fixed,     6, 0, 0, Walks(M|E|C), {{{2, F::Byte}, {3, F::Byte}, {4, F::Byte}, {5, F::Byte}}}},
     {0x30, "Brightness",       "    Brightness( ",                  LengthRule::Fixed,     4, 0, 0, Walks(M|C),   {{{2, F::Unit16}}}},
+    // The assembler's "perspectivecall(": a code the listing never meets.
+    {0x32, "PerspectiveCall",  "",                                  LengthRule::Fixed,     4, 0, 0, Walks(0),     {{{2, F::Disp16}}}, "perspectivecall("},
     {0x33, "RotatedCall",      "    RotatedCall( :L",               LengthRule::Fixed,    10, 0, 0, Walks(M|C),   {{{2, F::Disp16}, {4, F::Angle}, {6, F::Angle}, {8, F::Angle}}}},
     {0x34, "SetScaleX",        "    SetScaleX( :",                  LengthRule::Fixed,    10, 0, 0, Walks(M|E|C), {{{2, F::Disp16}, {4, F::UInt16}, {6, F::UInt16}, {8, F::UInt16}}}},
     {0x37, "Dot",              "    Dot( ",                         LengthRule::Fixed,     8, 0, 0, Walks(M|E|C), {{{2, F::Int16}, {4, F::Int16}, {6, F::Int16}}}},
     {0x38, "ConcavePoly",      "    ConcavePoly",                   LengthRule::Fixed,     2, 0, 0, Walks(M|E|C), {}},
     {0x39, "IfVarAnd",         "    IfVarAnd( :L",                  LengthRule::Fixed,     8, 0, 0, Walks(M|E|C), {{{2, F::Disp16}, {4, F::Var}, {6, F::UInt16}}}},
-    {0x3A, "RefPoint",         "    RefPoint( nsi :",               LengthRule::Fixed,    12, 0, 0, Walks(M|E|C), {{{2, F::Disp16}, {4, F::UInt16}, {6, F::UInt16}, {8, F::UInt16}, {10, F::Var}}}},
+    {0x3A, "RefPoint",         "    RefPoint( nsi :",               LengthRule::Fixed,    12, 0, 0, Walks(M|E|C), {{{2, F::Disp16}, {4, F::UInt16}, {6, F::UInt16}, {8, F::Unshown}, {10, F::Var}}}},
     {0x3B, "PBHCall",          "    PBHCall( :L",                   LengthRule::Fixed,     6, 0, 0, Walks(M|E|C), {{{2, F::Disp16}, {4, F::Var}}}},
     {0x3E, "Poly",             "    Poly( m ",                      LengthRule::Counted,  14, 2, 2, Walks(M|E|C), {{{2, F::Count}, {4, F::Unit16}, {6, F::Unit16}, {8, F::Unit16}, {10, F::Unit32}, {14, F::Items}}}},
-    {0x40, "ShadowPosInd",     "    ShadowPosInd( ",                LengthRule::Fixed,     4, 0, 0, Walks(M|E|C), {{{2, F::UInt16}}}},
+    {0x40, "ShadowPosInd",     "    ShadowPosInd( ",                LengthRule::Fixed,     4, 0, 0, Walks(M|E|C), {{{2, F::Var}}}},
     {0x41, "ShadowCallVI",     "    ShadowCallVI( :L",              LengthRule::Fixed,     6, 0, 0, Walks(M|E|C), {{{2, F::Disp16}, {4, F::Var}}}},
     {0x43, "LoadBitMap",       "    LoadBitMap( ",                  LengthRule::LengthField, 12, 2, 0, Walks(M|E|C), {{{2, F::Length}, {4, F::UInt16}, {6, F::UInt16}, {8, F::Byte}, {9, F::Byte}, {10, F::Byte}, {11, F::Byte}, {12, F::Items}}}},
     {0x46, "TransformCall",    "    TransformCall( :L",             LengthRule::Fixed,    22, 0, 0, Walks(M|E|C), {{{2, F::Disp16}, {4, F::Int16}, {6, F::Int16}, {8, F::Int16}, {10, F::Angle}, {12, F::Var}, {14, F::Angle}, {16, F::Var}, {18, F::Angle}, {20, F::Var}}}},
     {0x4A, "LightBeamCall",    "    LightBeamCall( :L",             LengthRule::Fixed,    12, 0, 0, Walks(M|E|C), {{{2, F::Disp16}, {4, F::Var}, {6, F::Int16}, {8, F::Int16}, {10, F::Int16}}}},
-    {0x4D, "Var2Low64k",       "    Var2Low64k( ",                  LengthRule::Fixed,     6, 0, 0, Walks(M|E|C), {{{2, F::Var}, {4, F::UInt16}}}},
-    {0x4E, "Low64k2Var",       "    Low64k2Var( ",                  LengthRule::Fixed,     6, 0, 0, Walks(M|E|C), {{{2, F::UInt16}, {4, F::Var}}}},
+    {0x4D, "Var2Low64k",       "    Var2Low64k( ",                  LengthRule::Fixed,     6, 0, 0, Walks(M|E|C), {{{2, F::Var}, {4, F::Var}}}},
+    {0x4E, "Low64k2Var",       "    Low64k2Var( ",                  LengthRule::Fixed,     6, 0, 0, Walks(M|E|C), {{{2, F::Var}, {4, F::Var}}}},
     {0x4F, "CopyVar",          "    CopyVar( ",                     LengthRule::Fixed,     0, 0, 0, Walks(0),     {}},
     {0x50, "ShadedColor",      "    ShadedColor( ",                 LengthRule::Fixed,     4, 0, 0, Walks(M|E|C), {{{2, F::Byte}, {3, F::Byte}}}},
     {0x51, "LineColor",        "    LineColor( ",                   LengthRule::Fixed,     4, 0, 0, Walks(M|E|C), {{{2, F::Byte}, {3, F::Byte}}}},
@@ -66,8 +68,14 @@ constexpr InstructionInfo kTable[] = {
     // 0x67 has no name; only the checker's walk steps over it.
     {0x67, "",                 "",                                  LengthRule::Fixed,     4, 0, 0, Walks(C),     {}},
     {0x68, "TexPolyShading",   "    TexPolyShading( ",              LengthRule::Fixed,     8, 0, 0, Walks(M|C),   {{{2, F::Int16}, {4, F::Int16}, {6, F::Int16}}}},
+    // The listing's keyword table names IfHSize under 0x6B, which no walk
+    // knows; the assembler writes "ifhsize(" as 0x6D.
     {0x6B, "IfHSize",          "    IfHSize( :L",                   LengthRule::Fixed,     0, 0, 0, Walks(0),     {}},
+    {0x6D, "IfHSize",          "",                                  LengthRule::Fixed,     8, 0, 0, Walks(0),     {{{2, F::Disp16}, {4, F::UInt16}, {6, F::UInt16}}}, "ifhsize("},
     {0x76, "Perspective",      "    Perspective",                   LengthRule::Fixed,     2, 0, 0, Walks(M|E|C), {}},
+    // The assembler's "refpt( abs" and "refpt( agl": position, scale,
+    // latitude and longitude fields that only its encoder knows the form of.
+    {0x77, "RefPt",            "",                                  LengthRule::Fixed,    32, 0, 0, Walks(0),     {{{2, F::Disp16}, {4, F::Int16}, {6, F::Int16}, {8, F::Unshown}, {10, F::Int32}, {14, F::Chars, 6}, {20, F::Unshown}, {22, F::Int32}, {26, F::Chars, 6}}}, "refpt("},
     {0x7A, "ShadedTexPoly",    "    ShadedTexPoly( m ",             LengthRule::Counted,  14, 2, 6, Walks(M|E|C), {{{2, F::Count}, {4, F::Unit16}, {6, F::Unit16}, {8, F::Unit16}, {10, F::Unit32}, {14, F::Items}}}},
     {0x7D, "POverride",        "    POverride",                     LengthRule::Fixed,     2, 0, 0, Walks(M|E|C), {}},
     {0x7E, "SetVar7E",         "    SetVar7E( ",                    LengthRule::Fixed,     6, 0, 0, Walks(M|E|C), {{{2, F::Var}, {4, F::UInt16}}}},
@@ -76,7 +84,7 @@ constexpr InstructionInfo kTable[] = {
     {0x89, "VarBase",          "    VarBase( :",                    LengthRule::Fixed,     6, 0, 0, Walks(M|E|C), {{{2, F::Disp32}}}},
     {0x8A, "Call32",           "    Call32( :",                     LengthRule::Fixed,     6, 0, 0, Walks(M|E|C), {{{2, F::Disp32}}}},
     {0x8E, "VFileMarker",      "    VFileMarker( ",                 LengthRule::Fixed,     4, 0, 0, Walks(E|C),   {{{2, F::UInt16}}}},
-    {0x8F, "Transparency",     "    Transparency( ",                LengthRule::Fixed,     6, 0, 0, Walks(M|C),   {{{2, F::UInt16}, {4, F::UInt16}}}},
+    {0x8F, "Transparency",     "    Transparency( ",                LengthRule::Fixed,     6, 0, 0, Walks(M|C),   {{{2, F::UInt16}, {4, F::Unshown}}}},
     {0x93, "Specular",         "    Specular( ",                    LengthRule::Fixed,     4, 0, 0, Walks(M|E|C), {{{2, F::UInt16}}}},
     {0x96, "CrashStart",       "    CrashStart( :",                 LengthRule::Fixed,     6, 0, 0, Walks(M),     {{{2, F::Disp16}, {4, F::UInt16}}}},
     {0x9E, "Interpolate",      "    Interpolate( :",                LengthRule::Fixed,    20, 0, 0, Walks(M|E),   {{{2, F::Disp32}, {6, F::Var}, {8, F::Int32}, {12, F::Var}, {14, F::Int32}, {18, F::Var}}}},
@@ -85,7 +93,7 @@ constexpr InstructionInfo kTable[] = {
     {0xAD, "Animate",          "    Animate( :",                    LengthRule::Fixed,    30, 0, 0, Walks(M|C),   {{{2, F::Disp32}, {6, F::Int32}, {10, F::Int32}, {14, F::Int32}, {18, F::Float32}, {22, F::Float32}, {26, F::Float32}}}},
     {0xAE, "TransformEnd",     "    TransformEnd",                  LengthRule::Fixed,     2, 0, 0, Walks(M|C),   {}},
     {0xAF, "Transform_Mat",    "    Transform_Mat( ",               LengthRule::Fixed,    50, 0, 0, Walks(M|C),   {{{2, F::Float32}, {6, F::Float32}, {10, F::Float32}, {14, F::Float32}, {18, F::Float32}, {22, F::Float32}, {26, F::Float32}, {30, F::Float32}, {34, F::Float32}, {38, F::Float32}, {42, F::Float32}, {46, F::Float32}}}},
-    {0xB0, "CrashOctTree",     "    CrashOctTree( ",                LengthRule::LengthField, 48, 2, 0, Walks(M), {{{2, F::Length}, {4, F::Int16}, {6, F::Count}, {8, F::Float32}, {12, F::Float32}, {16, F::Float32}, {20, F::Float32}, {24, F::Float32}, {28, F::Float32}, {32, F::Items}}}},
+    {0xB0, "CrashOctTree",     "    CrashOctTree( ",                LengthRule::LengthField, 48, 2, 8, Walks(M), {{{2, F::Length}, {4, F::Int16}, {6, F::Count}, {8, F::Float32}, {12, F::Float32}, {16, F::Float32}, {20, F::Float32}, {24, F::Float32}, {28, F::Float32}, {32, F::Items}}}},
     {0xB2, "Light",            "    Light( ",                       LengthRule::Fixed,    44, 0, 0, Walks(M|C),   {{{2, F::UInt16}, {4, F::Float32}, {8, F::Float32}, {12, F::Float32}, {16, F::Int32}, {20, F::Float32}, {24, F::Float32}, {28, F::Byte}, {29, F::Byte}, {30, F::Byte}, {31, F::Byte}, {32, F::Float32}, {36, F::Float32}, {40, F::Float32}}}},
     {0xB3, "IfInF",            "    IfInF( :L",                     LengthRule::Fixed,    16, 0, 0, Walks(M|C),   {{{2, F::Disp32}, {6, F::Var}, {8, F::Float32}, {12, F::Float32}}}},
     {0xB5, "VertexList",       "    VertexList( ",                  LengthRule::Counted,   8, 2, 32, Walks(M), {{{2, F::Count}, {4, F::Int32}, {8, F::Items}}}},
@@ -149,12 +157,6 @@ static_assert(kSeparator.size() == 69);
 
 }  // namespace
 
-std::span<const OperandField> InstructionInfo::Fields() const {
-    std::size_t n = 0;
-    while (n < fields.size() && fields[n].type != FieldType::None) ++n;
-    return {fields.data(), n};
-}
-
 const InstructionInfo* FindInstruction(std::uint16_t code) {
     if (code > 0xFF) return nullptr;
     auto i = kIndex.row[code];
@@ -190,7 +192,14 @@ bool IsCheckerCode(std::uint16_t code) {
 
 std::optional<std::uint32_t> InstructionLength(std::uint16_t code, std::span<const std::uint8_t> in) {
     const auto* row = FindInstruction(code);
-    if (!row || row->baseLength == 0) return std::nullopt;
+    if (!row) return std::nullopt;
+    return InstructionLength(*row, in);
+}
+
+std::optional<std::uint32_t> InstructionLength(const InstructionInfo& r, std::span<const std::uint8_t> in) {
+    const auto* row = &r;
+    const std::uint16_t code = r.code;
+    if (row->baseLength == 0) return std::nullopt;
     auto word = [&](std::size_t off) -> std::optional<std::uint16_t> {
         if (off + 2 > in.size()) return std::nullopt;
         return static_cast<std::uint16_t>(in[off] | (in[off + 1] << 8));
@@ -228,7 +237,9 @@ std::uint32_t LongestInstructionLength() {
 
 std::string AssemblerKeyword(std::uint16_t code) {
     const auto* row = FindInstruction(code);
-    if (!row || row->prefix.empty()) return {};
+    if (!row) return {};
+    if (!row->keyword.empty()) return std::string(row->keyword);
+    if (row->prefix.empty()) return {};
     std::string_view p = row->prefix;
     auto start = p.find_first_not_of(' ');
     auto paren = p.find('(');
@@ -238,70 +249,13 @@ std::string AssemblerKeyword(std::uint16_t code) {
     return out;
 }
 
-std::optional<DataTableKind> DataTableAfterJump(std::uint16_t w, std::uint8_t mdlFormat, bool inEntryCode) {
-    switch (w) {
-        case 0x0000: return DataTableKind::Interpolation;
-        case 0x0001: return DataTableKind::Translation;
-        case 0x0003: return DataTableKind::Rotation;
-        case 0x0002:
-            if (mdlFormat == kLayoutRiff) return DataTableKind::Layout11Interpolate;
-            return std::nullopt;
-        default: break;
-    }
-    if (IsWalkedCode(w, inEntryCode)) return std::nullopt;
-    return DataTableKind::Invalid;
-}
-
-std::optional<std::uint32_t> DataTableLength(DataTableKind kind, std::span<const std::uint8_t> t,
-                                             std::int64_t toJumpTarget, std::int64_t toNextLabel) {
-    auto word = [&](std::size_t off) -> std::optional<std::uint16_t> {
-        if (off + 2 > t.size()) return std::nullopt;
-        return static_cast<std::uint16_t>(t[off] | (t[off + 1] << 8));
-    };
-    auto positive = [](std::int64_t v) -> std::optional<std::uint32_t> {
-        if (v <= 0 || v > 0x7FFFFFFF) return std::nullopt;
-        return static_cast<std::uint32_t>(v);
-    };
-    switch (kind) {
-        case DataTableKind::Interpolation: {
-            auto n = word(12);
-            if (!n) return std::nullopt;
-            return DataTableRowsLength(kind, *n);
-        }
-        case DataTableKind::Translation: {
-            auto n = word(70);
-            if (!n) return std::nullopt;
-            if (*n == 1) return positive(toJumpTarget);
-            return DataTableRowsLength(kind, *n);
-        }
-        case DataTableKind::Rotation: {
-            auto n = word(70);
-            if (!n) return std::nullopt;
-            return DataTableRowsLength(kind, *n);
-        }
-        case DataTableKind::Layout8Block: return positive(toNextLabel);
-        case DataTableKind::Layout11Interpolate: return 10u;
-        case DataTableKind::Invalid: return positive(toJumpTarget);
-    }
-    return std::nullopt;
-}
-
 std::uint32_t DataTableRowsLength(DataTableKind kind, std::uint32_t rows) {
     switch (kind) {
         case DataTableKind::Interpolation: return 14u + 4u * rows;
         case DataTableKind::Translation: return 72u + 16u * rows;
         case DataTableKind::Rotation: return 72u + 20u * rows;
-        default: return 0;
     }
-}
-
-int DataTableKeywordEntry(DataTableKind kind) {
-    switch (kind) {
-        case DataTableKind::Interpolation: return 0;
-        case DataTableKind::Translation: return 1;
-        case DataTableKind::Rotation: return 3;
-        default: return -1;
-    }
+    return 0;
 }
 
 std::string_view LightTypeText(std::uint16_t type) {

@@ -30,6 +30,7 @@ enum class FieldType : std::uint8_t {
     Count,      // uint16 element count of a variable-length instruction
     Length,     // int16 total length of the instruction
     Items,      // the counted elements that follow (rest of the instruction)
+    Unshown,    // uint16 the source does not show; the assembler writes 0
 };
 
 struct OperandField {
@@ -58,11 +59,18 @@ struct InstructionInfo {
     LengthRule rule;
     std::uint16_t baseLength;
     std::uint8_t countOffset;
-    std::uint8_t itemSize;
+    std::uint8_t itemSize;    // bytes of one counted element (CrashOctTree: of one node)
     std::uint8_t walks;
     std::array<OperandField, 16> fields;
+    // Keyword of the assembler dialect where it is not the prefix's
+    // (instructions only the assembler writes, which have no prefix text).
+    std::string_view keyword = {};
 
-    std::span<const OperandField> Fields() const;
+    constexpr std::span<const OperandField> Fields() const {
+        std::size_t n = 0;
+        while (n < fields.size() && fields[n].type != FieldType::None) ++n;
+        return {fields.data(), n};
+    }
 };
 
 // Row of the table for a code, or nullptr for a code the system does not name.
@@ -88,49 +96,35 @@ bool IsCheckerCode(std::uint16_t code);
 // no length rule, when the bytes holding a count or length field are missing,
 // or when a length field gives less than 2 bytes.
 std::optional<std::uint32_t> InstructionLength(std::uint16_t code, std::span<const std::uint8_t> instruction);
+// The same for a row already looked up.
+std::optional<std::uint32_t> InstructionLength(const InstructionInfo& row, std::span<const std::uint8_t> instruction);
 
 // The most bytes one instruction can take: the largest count or length
 // field any row allows.
 std::uint32_t LongestInstructionLength();
 
-// Keyword of the assembler dialect for a code: the prefix text without its
-// indentation, in lower case, up to and including "(" ("jump(", "return").
+// Keyword of the assembler dialect for a code: the row's own keyword, or
+// the prefix text without its indentation, in lower case, up to and
+// including "(" ("jump(", "return").
 std::string AssemblerKeyword(std::uint16_t code);
 
-// Inline data tables, recognised directly after a Jump (0x0D).
+// Inline data tables, recognised directly after a Jump (0x0D) by their
+// first word.
 enum class DataTableKind : std::uint8_t {
-    Interpolation,        // first word 0x0000
-    Translation,          // first word 0x0001
-    Rotation,             // first word 0x0003
-    Layout8Block,         // 0x0002 at a label in a layout 8 model
-    Layout11Interpolate,  // 0x0002 after a Jump in a layout 11 model
-    Invalid,              // any other word after a Jump
+    Interpolation,  // first word 0x0000
+    Translation,    // first word 0x0001
+    Rotation,       // first word 0x0003
 };
 
 inline constexpr std::uint8_t kLayoutCfsDefault = 8;
 inline constexpr std::uint8_t kLayoutRiff = 11;
 
-// The kind of table a first word starts directly after a Jump in a model of
-// the given layout; empty when the word is an instruction the walk knows
-// (including 0x0002 as Nop outside layout 11).
-std::optional<DataTableKind> DataTableAfterJump(std::uint16_t firstWord, std::uint8_t mdlFormat,
-                                                bool inEntryCode = false);
+// The 0x0002 word and four int16 of a layout 11 interpolate table.
+inline constexpr std::uint32_t kLayout11InterpolateLength = 10;
 
-// Length of an inline table that starts at table[0]. `toJumpTarget` is the
-// distance from the table's start to the preceding Jump's target (used by a
-// Translation table with one row and by an invalid table), `toNextLabel` the
-// distance to the next label (layout 8 blocks). Empty when the count field
-// is missing.
-std::optional<std::uint32_t> DataTableLength(DataTableKind kind, std::span<const std::uint8_t> table,
-                                             std::int64_t toJumpTarget, std::int64_t toNextLabel = 0);
-
-// Length of an Interpolation, Translation or Rotation table whose count
-// field holds `rows`, as the assembler writes it (the walk's one-row
-// Translation case aside); 0 for the other kinds.
+// Length of a table whose count field holds `rows`: 14 + 4 rows,
+// 72 + 16 rows or 72 + 20 rows.
 std::uint32_t DataTableRowsLength(DataTableKind kind, std::uint32_t rows);
-
-// Keyword table entry that names a data table kind (0, 1 or 3); -1 for none.
-int DataTableKeywordEntry(DataTableKind kind);
 
 // Light types named in a Light comment; "Unidentified type" otherwise.
 std::string_view LightTypeText(std::uint16_t type);

@@ -64,7 +64,10 @@ std::array<float, 9> MatrixFromAngles(double p, double q, double r) {
     long double sp = std::sin(rp), cp = std::cos(rp);
     long double sq = std::sin(rq), cq = std::cos(rq);
     long double sr = std::sin(rr), cr = std::cos(rr);
-    auto f = [](long double v) { return static_cast<float>(v); };
+    // A zero element is stored as +0 (adding +0 turns -0 into +0), as
+    // matrices made by any other means hold it: the identity matrix then
+    // reads back from the angles 0, 0 and 0, whose -sin p is -0.
+    auto f = [](long double v) { return static_cast<float>(v + 0.0L); };
     return {f(cr * cq + sr * sp * sq), f(cp * sq), f(cr * sp * sq - sr * cq),
             f(sr * sp * cq - cr * sq), f(cp * cq), f(sr * sq + cr * sp * cq),
             f(sr * cp), f(-sp), f(cr * cp)};

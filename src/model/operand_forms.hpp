@@ -32,7 +32,7 @@ std::array<std::int16_t, 3> VectorJumpFromAngles(double a, double b);
 std::array<float, 3> LightDirectionFromAngles(double a, double b);
 
 // Transform_Mat "a": the 3 x 3 matrix, row by row, from the angles p, q, r
-// in degrees.
+// in degrees; zero elements are +0.
 std::array<float, 9> MatrixFromAngles(double p, double q, double r);
 
 }  // namespace quorvel

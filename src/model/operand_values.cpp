@@ -4,20 +4,6 @@
 
 namespace quorvel {
 
-std::uint32_t OperandWidth(const OperandField& f) {
-    switch (f.type) {
-        case FieldType::Disp32:
-        case FieldType::Int32:
-        case FieldType::Unit32:
-        case FieldType::Float32: return 4;
-        case FieldType::Byte: return 1;
-        case FieldType::Chars: return f.width;
-        case FieldType::Items:
-        case FieldType::None: return 0;
-        default: return 2;
-    }
-}
-
 std::int64_t OperandInteger(const OperandField& f, const std::uint8_t* instruction) {
     const std::uint8_t* at = instruction + f.offset;
     switch (f.type) {
@@ -28,7 +14,8 @@ std::int64_t OperandInteger(const OperandField& f, const std::uint8_t* instructi
         case FieldType::Length: return PeekI16(at);
         case FieldType::UInt16:
         case FieldType::Var:
-        case FieldType::Count: return PeekU16(at);
+        case FieldType::Count:
+        case FieldType::Unshown: return PeekU16(at);
         case FieldType::Disp32:
         case FieldType::Int32:
         case FieldType::Unit32: return PeekI32(at);

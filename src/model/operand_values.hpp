@@ -9,7 +9,19 @@
 namespace quorvel {
 
 // Bytes a field takes; 0 for the counted items that end an instruction.
-std::uint32_t OperandWidth(const OperandField& field);
+constexpr std::uint32_t OperandWidth(const OperandField& f) {
+    switch (f.type) {
+        case FieldType::Disp32:
+        case FieldType::Int32:
+        case FieldType::Unit32:
+        case FieldType::Float32: return 4;
+        case FieldType::Byte: return 1;
+        case FieldType::Chars: return f.width;
+        case FieldType::Items:
+        case FieldType::None: return 0;
+        default: return 2;
+    }
+}
 
 // The field's integer value (signed or unsigned as typed; a Chars or Items
 // field gives its offset in the instruction). `instruction` points at the

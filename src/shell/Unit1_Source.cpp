@@ -109,7 +109,9 @@ void TForm1::OpenMDL1Click() {
     if (identified) {
         InFName.text = *chosen;
         Label20.caption = *chosen;
-        scanned = ScanModelCode(session, *bytes, ports_.ui, checker);
+        auto failure = ScanModelCode(session, *bytes, ports_.ui);
+        if (failure) ShowScanFailure(*failure, session.modelPath, ports_.ui, checker);
+        scanned = !failure;
     }
     sBar[1].text = kSortingText;
     ports_.ui.Repaint();
@@ -143,7 +145,7 @@ void TForm1::OpenMDL1Click() {
 }
 
 void TForm1::ShowModelTexts() {
-    Commands.text = std::to_string(session.commandCount - 1) + " Commands";
+    Commands.text = std::to_string(session.CommandCount() - 1) + " Commands";
     Calls.value = session.callsBeforePrune;
     lbTextF.items = session.standardTextures;
     lbBmpTex.items = session.bitmapTextures;

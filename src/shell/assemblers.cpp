@@ -1,7 +1,7 @@
 #include "shell/assemblers.hpp"
 
 #include "common/platform.hpp"
-#include "library/driver.hpp"
+#include "library/assembler/driver.hpp"
 #include "output/new_model.hpp"
 #include "output/output_texts.hpp"
 #include "shell/file_names.hpp"

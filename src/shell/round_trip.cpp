@@ -10,8 +10,8 @@
 #include "common/platform.hpp"
 #include "common/text_format.hpp"
 #include "input/open_model.hpp"
-#include "library/assembly_state.hpp"
-#include "library/driver.hpp"
+#include "library/assembler/assembly_state.hpp"
+#include "library/assembler/driver.hpp"
 #include "listing/multires.hpp"
 #include "listing/source_listing.hpp"
 #include "model/instruction_set.hpp"
@@ -36,7 +36,7 @@ std::string FirstErrorLine(const library::AssemblyState& st) {
 // The instruction that holds an absolute offset, as "Name at :Lxxxxxx".
 std::string InstructionAt(const ModelSession& s, Bytes file, std::int64_t offset) {
     std::int64_t start = -1;
-    for (std::int32_t i = 1; i < s.commandCount; ++i) {
+    for (std::int32_t i = 1; i < s.CommandCount(); ++i) {
         std::int64_t c = s.commandOffsets[static_cast<std::size_t>(i)];
         if (c <= offset && c > start) start = c;
     }
@@ -106,8 +106,10 @@ RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, con
 
     // A macro listing is not a source of its own: a one-line master invokes
     // it. A master invokes two macro files; the model's own macro listing
-    // stands in for both.
+    // stands in for both. The macro files are read from disk; the source is
+    // assembled in memory.
     std::string sourcePath = listingPath;
+    std::string source = listing.text;
     if (mode != ListingMode::Standard) {
         ListingRequest macroReq = MakeListingRequest(s, listingPath, ListingMode::MultiResMacro);
         ListingText macro = mode == ListingMode::MultiResMacro ? listing
@@ -116,8 +118,7 @@ RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, con
             return Fail("list", listUi.FirstProblem("the macro listing could not be written"));
         if (mode == ListingMode::MultiResMacro) {
             sourcePath = dir + base + "_master.scx";
-            std::string master = "Area( R )\r\nMacro( \"" + listingPath + "\" )\r\nEndA\r\n";
-            if (!WriteFileAtomically(sourcePath, master)) return Fail("list", "cannot write " + sourcePath);
+            source = "Area( R )\r\nMacro( \"" + listingPath + "\" )\r\nEndA\r\n";
         } else {
             std::string macroBase = MacroFileBase(listingPath);
             for (const char* letter : {"a", "b"})
@@ -128,16 +129,14 @@ RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, con
 
     library::AssemblyState st;
     CollectingUi asmUi;
-    bool assembled = library::AssembleSource(sourcePath, asmUi, st);
+    bool assembled = library::AssembleText(source, library::FilesForSource(sourcePath), asmUi, st);
     if (!assembled) {
         auto failed = Fail("assemble", FirstErrorLine(st));
         failed.listingPath = listingPath;  // kept for inspection
         return failed;
     }
-    auto bglFile = library::FilesForSource(sourcePath).output;
-    auto bgl = ReadWholeFile(bglFile);
-    if (!bgl || bgl->size() < 4) return Fail("assemble", "no .bgl file");
-    std::vector<std::uint8_t> code(bgl->begin() + 4, bgl->end());  // code and end word
+    if (st.output.size() < 4) return Fail("assemble", "no code");
+    std::vector<std::uint8_t> code(st.output.begin() + 4, st.output.end());  // code and end word
 
     std::int64_t blockEnd = static_cast<std::int64_t>(s.bglOffset) + s.bglLength;
     std::vector<Span> spans;

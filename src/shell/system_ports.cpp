@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/file_io.hpp"
-#include "library/tolvane_api.h"
+#include "library/exports/tolvane_api.h"
 #include "shell/file_names.hpp"
 #include "shell/simulators.hpp"
 #include "shell/wine_registry.hpp"

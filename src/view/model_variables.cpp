@@ -40,7 +40,7 @@ std::vector<ModelVariable> VariablesTheModelReads(const ModelSession& session, B
         }
         return it->second;
     };
-    const auto end = std::min<std::int64_t>(session.commandCount, static_cast<std::int64_t>(session.commandOffsets.size()));
+    const std::int64_t end = session.CommandCount();
     for (std::int64_t i = 1; i < end; ++i) {
         const std::int64_t at = session.commandOffsets[static_cast<std::size_t>(i)];
         auto word = ReadU16(file, at);

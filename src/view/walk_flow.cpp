@@ -110,7 +110,7 @@ void Walker::Step(std::int64_t at) {
                 // In these models the data after a Nop runs up to the next label.
                 const auto& t = s_.targetOffsets;
                 next_ = end_;
-                for (std::int32_t i = 1; i <= s_.targetCount && i < static_cast<std::int32_t>(t.size()); ++i) {
+                for (std::int32_t i = 1; i <= s_.TargetCount(); ++i) {
                     if (t[static_cast<std::size_t>(i)] > at) {
                         next_ = t[static_cast<std::size_t>(i)];
                         break;

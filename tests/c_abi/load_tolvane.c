@@ -14,7 +14,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "library/tolvane_api.h"
+#include "library/exports/tolvane_api.h"
 
 #ifdef _WIN32
 #include <windows.h>

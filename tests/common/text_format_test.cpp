@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include "common/text_format.hpp"
+#include "decimal_comma_locale.hpp"
 
 namespace quorvel {
 namespace {
@@ -36,7 +37,7 @@ TEST(Format, ConversionRules) {
 TEST(Format, IgnoresTheProcessLocale) {
     const char* old = std::setlocale(LC_ALL, nullptr);
     std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 not installed";
+    QUORVEL_USE_DECIMAL_COMMA_LOCALE();
     EXPECT_EQ(Format("%1.2f", {1.5}), "1.50");
     EXPECT_EQ(Format("%1.8e", {1.5}), "1.5000000E+000");
     std::setlocale(LC_ALL, saved.c_str());

@@ -13,7 +13,7 @@
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "gui_test_support.hpp"
-#include "library/tolvane_api.h"
+#include "library/exports/tolvane_api.h"
 
 namespace quorvel::guitest {
 

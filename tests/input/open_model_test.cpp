@@ -51,7 +51,7 @@ protected:
     }
 
     std::string root_;
-    ModelSession s_;
+    ModelSession session_;
     ScriptedUi ui_;
 };
 
@@ -60,23 +60,23 @@ TEST_F(NightTextureTree, OpenFillsTheSessionAsTheMainWindowShowsIt) {
     Touch("Foo/texture/Wing.bmp");
     Touch("Foo/texture/Wing_LM.bmp");
     auto path = WriteModel("Foo/model/foo.mdl", {"Wing.bmp", "Tail.bmp"});
-    ASSERT_TRUE(OpenModel(s_, path, ui_, nullptr)) << ::testing::PrintToString(ui_.Texts());
+    ASSERT_TRUE(OpenModel(session_, path, ui_, nullptr)) << ::testing::PrintToString(ui_.Texts());
     EXPECT_TRUE(ui_.messages.empty());
-    EXPECT_EQ(s_.mdlFormat, 7);
-    EXPECT_EQ(s_.maxDataLength, 1048559);
-    EXPECT_EQ(s_.modelName, "foo");
-    EXPECT_EQ(s_.standardTextures, (std::vector<std::string>{" Std. Texture Files", "  fuse.bmp", "  gear.bmp"}));
-    EXPECT_EQ(s_.bitmapTextures,
+    EXPECT_EQ(session_.mdlFormat, 7);
+    EXPECT_EQ(session_.maxDataLength, 1048559);
+    EXPECT_EQ(session_.modelName, "foo");
+    EXPECT_EQ(session_.standardTextures, (std::vector<std::string>{" Std. Texture Files", "  fuse.bmp", "  gear.bmp"}));
+    EXPECT_EQ(session_.bitmapTextures,
               (std::vector<std::string>{" LoadBitmap( ) Texture Files", "Tail.bmp", "Wing.bmp", "Wing_LM.bmp"}));
-    EXPECT_EQ(s_.textureDir, root_ + kSep + "Foo" + kSep + "texture" + kSep);
+    EXPECT_EQ(session_.textureDir, root_ + kSep + "Foo" + kSep + "texture" + kSep);
     // Parts are normalised: heights above the lowest point, distance back
     // from the foremost point.
-    ASSERT_EQ(s_.partCount, 1);
-    EXPECT_EQ(s_.minY, 20);
-    EXPECT_EQ(s_.parts[0].bottom, 0);
-    EXPECT_EQ(s_.parts[0].top, 20);
-    EXPECT_EQ(s_.parts[0].fore, 0);
-    EXPECT_EQ(s_.parts[0].aft, 50);
+    ASSERT_EQ(static_cast<std::int32_t>(session_.parts.size()), 1);
+    EXPECT_EQ(session_.minY, 20);
+    EXPECT_EQ(session_.parts[0].bottom, 0);
+    EXPECT_EQ(session_.parts[0].top, 20);
+    EXPECT_EQ(session_.parts[0].fore, 0);
+    EXPECT_EQ(session_.parts[0].aft, 50);
 }
 
 TEST_F(NightTextureTree, FirstNameMissingAsksForTheFolder) {
@@ -84,49 +84,49 @@ TEST_F(NightTextureTree, FirstNameMissingAsksForTheFolder) {
     Touch("Other/Tail_LM.bmp");
     auto path = WriteModel("Foo/model/foo.mdl", {"Tail.bmp"});
     ui_.folderAnswers.push_back(root_ + kSep + "Other");
-    ASSERT_TRUE(OpenModel(s_, path, ui_, nullptr));
+    ASSERT_TRUE(OpenModel(session_, path, ui_, nullptr));
     ASSERT_EQ(ui_.dialogs.size(), 1u);
     EXPECT_EQ(ui_.dialogs[0].title, "A/c Texture Files are in");
     EXPECT_EQ(ui_.dialogs[0].initialDir, root_ + kSep + "Foo" + kSep);
-    EXPECT_EQ(s_.textureDir, root_ + kSep + "Other" + kSep);
-    EXPECT_EQ(s_.bitmapTextures, (std::vector<std::string>{" LoadBitmap( ) Texture Files", "Tail.bmp", "Tail_LM.bmp"}));
+    EXPECT_EQ(session_.textureDir, root_ + kSep + "Other" + kSep);
+    EXPECT_EQ(session_.bitmapTextures, (std::vector<std::string>{" LoadBitmap( ) Texture Files", "Tail.bmp", "Tail_LM.bmp"}));
 }
 
 TEST_F(NightTextureTree, NoTextureFolderWarnsAndTheOpenGoesOn) {
     const std::string warning = "Textures Directory not defined - Unable to check for Night Textures";
     // The folder dialog cancelled.
     auto inModel = WriteModel("Foo/model/foo.mdl", {"Tail.bmp"});
-    ASSERT_TRUE(OpenModel(s_, inModel, ui_, nullptr));
+    ASSERT_TRUE(OpenModel(session_, inModel, ui_, nullptr));
     EXPECT_EQ(ui_.Texts(), std::vector<std::string>{warning});
     EXPECT_EQ(ui_.messages[0].kind, MessageKind::Warning);
-    EXPECT_EQ(s_.textureDir, "");
+    EXPECT_EQ(session_.textureDir, "");
 
     // A model outside any folder named model: no dialog.
     ScriptedUi ui;
     auto outside = WriteModel("Other/bar.mdl", {"Tail.bmp"});
-    ASSERT_TRUE(OpenModel(s_, outside, ui, nullptr));
+    ASSERT_TRUE(OpenModel(session_, outside, ui, nullptr));
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{warning});
     EXPECT_TRUE(ui.dialogs.empty());
 }
 
 TEST_F(NightTextureTree, ModelWithoutBitmapNamesSkipsTheSearch) {
     auto path = WriteModel("Other/bar.mdl", {});
-    ASSERT_TRUE(OpenModel(s_, path, ui_, nullptr));
+    ASSERT_TRUE(OpenModel(session_, path, ui_, nullptr));
     EXPECT_TRUE(ui_.messages.empty());
-    EXPECT_EQ(s_.bitmapTextures.size(), 1u);
+    EXPECT_EQ(session_.bitmapTextures.size(), 1u);
 }
 
 TEST_F(NightTextureTree, NamesWithoutBmpAndTheNameLimit) {
     Touch("Foo/texture/a.BMP");
     Touch("Foo/texture/_LM.bmp");
-    s_.modelPath = root_ + kSep + "Foo" + kSep + "Models" + kSep + "x.mdl";  // "model" starts a longer name
-    s_.bitmapTextures = {std::string(kBitmapTextureHeading), "a.BMP"};
-    ASSERT_TRUE(FindNightTextures(s_, ui_));
+    session_.modelPath = root_ + kSep + "Foo" + kSep + "Models" + kSep + "x.mdl";  // "model" starts a longer name
+    session_.bitmapTextures = {std::string(kBitmapTextureHeading), "a.BMP"};
+    ASSERT_TRUE(FindNightTextures(session_, ui_));
     // No ".bmp" in exact case: an empty base.
-    EXPECT_EQ(s_.bitmapTextures, (std::vector<std::string>{" LoadBitmap( ) Texture Files", "_LM.bmp", "a.BMP"}));
+    EXPECT_EQ(session_.bitmapTextures, (std::vector<std::string>{" LoadBitmap( ) Texture Files", "_LM.bmp", "a.BMP"}));
 
     ModelSession many;
-    many.modelPath = s_.modelPath;
+    many.modelPath = session_.modelPath;
     many.bitmapTextures = {std::string(kBitmapTextureHeading), "a.BMP"};
     for (int i = 0; i < 64; ++i) {
         std::string name = std::to_string(100 + i);

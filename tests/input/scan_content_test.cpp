@@ -72,7 +72,7 @@ TEST(ScanParts, DrawTriListTakesItsExtentsFromTheVertexList) {
     b.Return();
     auto r = Scan(b.Build());
     ASSERT_TRUE(r->ok) << ::testing::PrintToString(r->ui.Texts());
-    ASSERT_EQ(r->s.partCount, 1);
+    ASSERT_EQ(static_cast<std::int32_t>(r->s.parts.size()), 1);
     const PartRecord& p = r->s.parts[0];
     EXPECT_EQ(p.offset, At(b, "tri"));
     EXPECT_EQ(p.pointCount, 3);
@@ -105,7 +105,7 @@ TEST(ScanParts, NormalisedAndSortedForeFirstKeepingWalkOrderOnTies) {
     Nops(b, 260).Return();
     auto r = Scan(b.Build());
     ASSERT_TRUE(r->ok);
-    ASSERT_EQ(r->s.partCount, 3);
+    ASSERT_EQ(static_cast<std::int32_t>(r->s.parts.size()), 3);
     EXPECT_EQ(r->s.maxPartPoints, 2);
     NormalisePartExtents(r->s);
     EXPECT_EQ(r->s.minY, 10);
@@ -142,7 +142,7 @@ TEST(ScanParts, ExtentsAtTheLimitsOfThirtyTwoBits) {
     b.Return();
     auto r = Scan(b.Build());
     ASSERT_TRUE(r->ok) << ::testing::PrintToString(r->ui.Texts());
-    ASSERT_EQ(r->s.partCount, 1);
+    ASSERT_EQ(static_cast<std::int32_t>(r->s.parts.size()), 1);
     EXPECT_EQ(r->s.maxZ, INT32_MAX);
     EXPECT_EQ(r->s.minY, INT32_MIN);
     NormalisePartExtents(r->s);
@@ -176,7 +176,7 @@ TEST(ScanParts, PointListsNearTheEndOfTheBlock) {
         Nops(b, c.nopsAfter - 1).Return();
         auto r = Scan(b.Build());
         ASSERT_TRUE(r->ok);
-        EXPECT_EQ(r->s.partCount, c.isPart ? 1 : 0) << c.points << "/" << c.nopsAfter;
+        EXPECT_EQ(static_cast<std::int32_t>(r->s.parts.size()), c.isPart ? 1 : 0) << c.points << "/" << c.nopsAfter;
         EXPECT_EQ(r->s.maxX, c.maxX) << c.points << "/" << c.nopsAfter;
         auto t = r->Targets();
         EXPECT_NE(std::find(t.begin(), t.end(), At(b, "p")), t.end());
@@ -221,7 +221,7 @@ TEST(ScanSession, ASecondModelInheritsNothing) {
     auto r = Scan(first.Build());
     ASSERT_TRUE(r->ok);
     ASSERT_EQ(r->s.scaleExponent, 4);
-    ASSERT_EQ(r->s.partCount, 1);
+    ASSERT_EQ(static_cast<std::int32_t>(r->s.parts.size()), 1);
 
     // No SetScaleX, no PBHCall: the program's start values, and the whole
     // block is main code.
@@ -230,7 +230,7 @@ TEST(ScanSession, ASecondModelInheritsNothing) {
     EXPECT_EQ(r->s.scaleExponent, 0);
     EXPECT_EQ(r->s.scaleUnitsPerMetre, 65536);
     EXPECT_EQ(r->s.firstPbhCallTarget, kFsdsBase);
-    EXPECT_EQ(r->s.partCount, 0);
+    EXPECT_EQ(static_cast<std::int32_t>(r->s.parts.size()), 0);
     EXPECT_EQ(r->s.minY, 0);
     EXPECT_EQ(r->s.standardTextures.size(), 1u);
 
@@ -251,8 +251,8 @@ TEST(ScanLargeModel, AMegabyteOfCodeFitsEveryTable) {
     ASSERT_TRUE(r->ok) << ::testing::PrintToString(r->ui.Texts());
     EXPECT_TRUE(r->ui.messages.empty());
     EXPECT_EQ(r->s.mdlFormat, 7);
-    EXPECT_GT(r->s.partCount, 100);
-    EXPECT_LT(r->s.targetCount, 4000);
+    EXPECT_GT(static_cast<std::int32_t>(r->s.parts.size()), 100);
+    EXPECT_LT(r->s.TargetCount(), 4000);
     EXPECT_EQ(r->s.scaleExponent, 8);
     EXPECT_EQ(r->s.standardTextures.size(), 41u);
 }

@@ -35,10 +35,14 @@ struct ScanRun {
     void Run(std::vector<std::uint8_t> model) {
         file = std::move(model);
         identified = IdentifyModelBytes(s, "model.mdl", file, ui, Checker());
-        ok = identified && ScanModelCode(s, file, ui, Checker());
+        ok = false;
+        if (!identified) return;
+        auto failure = ScanModelCode(s, file, ui);
+        if (failure) ShowScanFailure(*failure, s.modelPath, ui, Checker());
+        ok = !failure;
     }
     std::vector<std::int32_t> Targets() const {
-        return {s.targetOffsets.begin() + 1, s.targetOffsets.begin() + 1 + s.targetCount};
+        return {s.targetOffsets.begin() + 1, s.targetOffsets.begin() + 1 + s.TargetCount()};
     }
 };
 

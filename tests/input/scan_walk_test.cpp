@@ -26,12 +26,12 @@ std::string Name(const char* prefix, int i) {
 TEST(ScanWalk, PerspectiveAndEofWord) {
     auto r = Scan(CodeBuilder().Perspective().Word(0x0000).Build());
     ASSERT_TRUE(r->ok) << ::testing::PrintToString(r->ui.Texts());
-    EXPECT_EQ(r->s.commandCount, 3);
+    EXPECT_EQ(r->s.CommandCount(), 3);
     EXPECT_EQ(r->s.commandOffsets[1], kFsdsBase);
     EXPECT_EQ(r->s.commandOffsets[2], kFsdsBase + 2);
     EXPECT_EQ(r->Targets(), (std::vector<std::int32_t>{kFsdsBase, kFsdsBase + 2, kFsdsBase + 4}));
     EXPECT_EQ(r->s.callsBeforePrune, 3);
-    EXPECT_EQ(r->s.partCount, 0);
+    EXPECT_EQ(static_cast<std::int32_t>(r->s.parts.size()), 0);
     EXPECT_EQ(r->s.opcodeCounts[0x76], 1);
     EXPECT_EQ(r->s.opcodeCounts[0x00], 1);
     EXPECT_TRUE(r->ui.messages.empty());
@@ -60,7 +60,7 @@ TEST(ScanWalk, WordsAfterAJumpAreDataJumpedOver) {
         ASSERT_TRUE(r->ok) << what << ::testing::PrintToString(r->ui.Texts());
         EXPECT_TRUE(r->ui.messages.empty()) << what;
         // Perspective, Jump, the data word, Return.
-        EXPECT_EQ(r->s.commandCount, 5) << what;
+        EXPECT_EQ(r->s.CommandCount(), 5) << what;
         EXPECT_EQ(r->s.commandOffsets[4], kFsdsBase + static_cast<std::int32_t>(b.OffsetOf("over"))) << what;
         auto t = r->Targets();
         const std::int32_t data = kFsdsBase + static_cast<std::int32_t>(b.OffsetOf("data"));
@@ -93,7 +93,7 @@ TEST(ScanWalk, WordsNotAfterAJumpStopTheScan) {
         ASSERT_TRUE(r->identified);
         if (c.message.empty()) {
             EXPECT_TRUE(r->ok) << c.word;
-            EXPECT_EQ(r->s.commandCount, 3) << c.word;
+            EXPECT_EQ(r->s.CommandCount(), 3) << c.word;
             continue;
         }
         EXPECT_FALSE(r->ok) << c.word;
@@ -102,7 +102,7 @@ TEST(ScanWalk, WordsNotAfterAJumpStopTheScan) {
         EXPECT_EQ(r->ui.messages[0].kind, MessageKind::Error);
         // Nothing of the failed scan stays in use.
         EXPECT_EQ(r->s.mdlFormat, 0);
-        EXPECT_EQ(r->s.commandCount, 1);
+        EXPECT_EQ(r->s.CommandCount(), 1);
         EXPECT_TRUE(r->checkerCalls.empty());
     }
 }
@@ -196,14 +196,13 @@ TEST(ScanLabels, TargetCases) {
 TEST(ScanLabels, AddLabelTargetKeepsTheTableAscending) {
     ModelSession s;
     s.bglOffset = 100;
-    s.targetOffsets.assign(kMaxTargets + 1, 0);
-    s.targetOffsets[1] = 100;
+    s.targetOffsets = {0, 100};
     ScriptedUi ui;
     for (std::int32_t x : {300, 200, 250, 300, 100, 50, 400, 120})
         EXPECT_TRUE(AddLabelTarget(s, x, ui));
-    EXPECT_EQ(s.targetCount, 6);
-    std::vector<std::int32_t> t(s.targetOffsets.begin() + 1, s.targetOffsets.begin() + 8);
-    EXPECT_EQ(t, (std::vector<std::int32_t>{100, 120, 200, 250, 300, 400, 0}));
+    EXPECT_EQ(s.TargetCount(), 6);
+    std::vector<std::int32_t> t(s.targetOffsets.begin() + 1, s.targetOffsets.end());
+    EXPECT_EQ(t, (std::vector<std::int32_t>{100, 120, 200, 250, 300, 400}));
 }
 
 TEST(ScanLayouts, Layout3BecomesShortOrLongFsds) {
@@ -221,7 +220,7 @@ TEST(ScanLayouts, Layout8NopSkipsToTheNextLabelOrTheEnd) {
     auto r = Scan(b.Build(), 8);
     ASSERT_TRUE(r->ok) << ::testing::PrintToString(r->ui.Texts());
     constexpr std::int32_t base = 2612;
-    EXPECT_EQ(r->s.commandCount, 5);  // Call, Nop, Return, Nop
+    EXPECT_EQ(r->s.CommandCount(), 5);  // Call, Nop, Return, Nop
     EXPECT_EQ(r->s.commandOffsets[3], base + static_cast<std::int32_t>(b.OffsetOf("x")));
     EXPECT_EQ(r->Targets(), (std::vector<std::int32_t>{base, base + 4, base + static_cast<std::int32_t>(b.OffsetOf("x")),
                                                        base + static_cast<std::int32_t>(b.OffsetOf("tail")),
@@ -233,7 +232,7 @@ TEST(ScanLayouts, Layout11NopAfterAJumpIsATenByteTable) {
     b.Jump("over").Nop().Word(0xFFFF).Word(0xFFFF).Word(0xFFFF).Word(0xFFFF).Label("over").Return();
     auto r = Scan(b.Build(), 11);
     ASSERT_TRUE(r->ok) << ::testing::PrintToString(r->ui.Texts());
-    EXPECT_EQ(r->s.commandCount, 4);
+    EXPECT_EQ(r->s.CommandCount(), 4);
 }
 
 // Limits: each ends the open with an error, never an overrun.
@@ -249,7 +248,7 @@ TEST(ScanLimits, LabelTargetTable) {
     // Start, 4,093 routines and the end fill 4,095 entries: two warnings.
     auto full = Scan(ManyCalls(4093));
     ASSERT_TRUE(full->ok);
-    EXPECT_EQ(full->s.targetCount, kMaxTargets);
+    EXPECT_EQ(full->s.TargetCount(), kMaxTargets);
     EXPECT_EQ(full->ui.Texts(), (std::vector<std::string>{"Too Many Calls/Jumps", "Too Many Calls/Jumps"}));
 
     auto over = Scan(ManyCalls(4094));
@@ -319,7 +318,7 @@ TEST(ScanLimits, TablesAndLoopsEndTheOpen) {
         EXPECT_EQ(r->ui.messages[0].text.rfind(c.messageStart, 0), 0u) << c.name << ": " << r->ui.messages[0].text;
         EXPECT_EQ(r->ui.messages[0].kind, MessageKind::Error) << c.name;
         EXPECT_EQ(r->s.mdlFormat, 0) << c.name;
-        EXPECT_EQ(r->s.partCount, 0) << c.name;
+        EXPECT_EQ(static_cast<std::int32_t>(r->s.parts.size()), 0) << c.name;
     }
 }
 
@@ -344,8 +343,10 @@ TEST(ScanLimits, CodeRunningPastTheEndOfTheFile) {
         s.bglOffset = 0;
         s.bglLength = c.length;
         ScriptedUi ui;
-        EXPECT_FALSE(ScanModelCode(s, c.file, ui, nullptr)) << c.name;
-        EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.message}) << c.name;
+        auto failure = ScanModelCode(s, c.file, ui);
+        ASSERT_TRUE(failure) << c.name;
+        EXPECT_EQ(failure->message, c.message) << c.name;
+        EXPECT_FALSE(failure->earlyEnd) << c.name;
     }
 }
 

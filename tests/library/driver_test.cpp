@@ -8,8 +8,9 @@
 
 #include "asm_test_support.hpp"
 #include "common/platform.hpp"
+#include "decimal_comma_locale.hpp"
+#include "library/assembler/driver.hpp"
 #include "scripted_ui.hpp"
-#include "library/driver.hpp"
 #include "stray_files.hpp"
 
 namespace quorvel::library {
@@ -185,7 +186,7 @@ TEST_F(Assemble, ClosingQuotesOmittedCountsAsAnError) {
 }
 
 TEST_F(Assemble, DecimalCommaLocaleReadsPoints) {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    QUORVEL_USE_DECIMAL_COMMA_LOCALE();
     std::string src = Source(ModelListing({"  Dr4( 1.5 -0.25 )"}));
     bool ok = AssembleSource(src, ui);
     std::setlocale(LC_ALL, "C");

@@ -288,13 +288,24 @@ TEST(Encoder, PointNumbersFromTheLimitOnFailTheStatement) {
     EXPECT_FALSE(vec.ok);
 }
 
-TEST(Encoder, PolygonOfNinetyNineVerticesIsRejected) {
-    std::string poly = "poly( m 0 0 32767 0.0";
-    for (int i = 0; i < 99; ++i) poly += " " + std::to_string(i);
-    poly += " )";
-    auto r = RunPasses({poly});
-    EXPECT_EQ(r.log, std::vector<std::string>{"Error in Line 1 -  poly(   Invalid Data Table"});
-    EXPECT_TRUE(r.bytes.empty());
+TEST(Encoder, PolygonVertexLimit) {
+    struct Case {
+        int vertices;
+        bool accepted;
+    } cases[] = {{98, true}, {99, false}};
+    for (const auto& c : cases) {
+        std::string poly = "poly( m 0 0 32767 0.0";
+        for (int i = 0; i < c.vertices; ++i) poly += " " + std::to_string(i);
+        poly += " )";
+        auto r = RunPasses({poly});
+        EXPECT_EQ(r.ok, c.accepted) << c.vertices;
+        if (c.accepted) {
+            EXPECT_EQ(r.bytes.size(), 14u + 2u * static_cast<unsigned>(c.vertices));
+        } else {
+            EXPECT_EQ(r.log, std::vector<std::string>{"Error in Line 1 -  poly(   Invalid Data Table"});
+            EXPECT_TRUE(r.bytes.empty());
+        }
+    }
 }
 
 TEST(Encoder, TrailingRemarkAfterCallIsIgnored) {

@@ -2,7 +2,7 @@
 // and the statements it rejects before any byte is written.
 #include <gtest/gtest.h>
 
-#include "library/label_table.hpp"
+#include "library/assembler/label_table.hpp"
 #include "pass_fixture.hpp"
 
 namespace quorvel::library::test {

@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
+#include "library/assembler/label_table.hpp"
+#include "library/assembler/statement_table.hpp"
+#include "library/assembler/tokenizer.hpp"
 #include "scripted_ui.hpp"
-#include "library/label_table.hpp"
-#include "library/statement_table.hpp"
-#include "library/tokenizer.hpp"
 #include "model/instruction_set.hpp"
 #include "pass_fixture.hpp"
 
@@ -101,7 +101,8 @@ TEST_P(Resolve, GivesDisplacementOrCode) {
     AddLabel(s, ":back", 100);
     AddLabel(s, ":far", 40108);
     AddLabel(s, ":ahead", 300);
-    s.statementRest = std::string(c.token) + " )";
+    const std::string rest = std::string(c.token) + " )";
+    s.reading.statementRest = rest;
     EXPECT_EQ(ResolveLabel(s, c.base, c.width), c.rc);
     EXPECT_EQ(s.output, c.bytes);
 }
@@ -116,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolveCase{"NotALabel", "back", 0, 16, kErrUnknownCommand, {}},
                       ResolveCase{"Direct", ":[8]", 500, 16, 0, Words({8})},
                       ResolveCase{"DirectNegative32", ":[-1]", 500, 32, 0, Words({0xFFFF, 0xFFFF})},
-                      ResolveCase{"DirectOutOfRange16", ":[40000]", 0, 16, kErrOutOfRange, {}}),
+                      ResolveCase{"DirectOutOfRange16", ":[40000]", 0, 16, kErrOutOfRange, {}},
+                      ResolveCase{"LargestForward16", ":[32767]", 0, 16, 0, Words({0x7FFF})},
+                      ResolveCase{"FirstOutOfRange16", ":[32768]", 0, 16, kErrOutOfRange, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Each Fields rule's operands fill exactly the instruction the table sizes.
@@ -128,6 +131,46 @@ TEST(StatementTable, OperandsFillTheTableLength) {
         EXPECT_EQ(widths, FixedLength(rule)) << StatementKeyword(rule);
         EXPECT_FALSE(StatementKeyword(rule).empty());
         EXPECT_EQ(FindStatement(StatementKeyword(rule)), &rule);
+    }
+}
+
+// The statements whose code, length or operands are not one instruction row
+// read field by field, and the rows that have no statement.
+TEST(StatementTable, ExceptionsToTheInstructionTable) {
+    using O = Operand;
+    struct Case {
+        std::string_view keyword;
+        std::uint16_t code;      // 0xFFFF: no such statement
+        std::uint32_t length;    // FixedLength
+        std::vector<O> operands; // Fields form only
+        std::uint8_t parameters;
+    } cases[] = {
+        {"transparency(", 0x8F, 6, {O::Int, O::Zero16}, 1},
+        {"low64k2var(", 0x4E, 6, {O::Var, O::Var}, 2},
+        {"shadowposind(", 0x40, 4, {O::Var}, 1},
+        {"ifhsize(", 0x6D, 8, {O::Label16, O::Int, O::Int}, 3},
+        {"perspectivecall(", 0x32, 4, {O::Label16}, 1},
+        {"refpt(", 0x77, 32, {}, 0},
+        {"shadedcolor(", 0x14, 4, {}, 2},
+        {"bitmap(", 0x18, 24, {}, 5},
+        {"bgl", 0x76, 2, {}, 0},
+        {"refpoint(", 0xFFFF, 0, {}, 0},
+        {"crashocttree(", 0xFFFF, 0, {}, 0},
+        {"copyvar(", 0xFFFF, 0, {}, 0},
+    };
+    for (const auto& c : cases) {
+        const StatementRule* rule = FindStatement(c.keyword);
+        if (c.code == 0xFFFF) {
+            EXPECT_EQ(rule, nullptr) << c.keyword;
+            continue;
+        }
+        ASSERT_NE(rule, nullptr) << c.keyword;
+        EXPECT_EQ(rule->code, c.code) << c.keyword;
+        EXPECT_EQ(FixedLength(*rule), c.length) << c.keyword;
+        EXPECT_EQ(rule->parameters, c.parameters) << c.keyword;
+        if (rule->form == StatementForm::Fields) {
+            EXPECT_EQ(std::vector<O>(rule->Operands().begin(), rule->Operands().end()), c.operands) << c.keyword;
+        }
     }
 }
 

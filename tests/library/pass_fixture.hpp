@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "common/ui_port.hpp"
-#include "library/assembly_state.hpp"
+#include "library/assembler/assembly_state.hpp"
 
 namespace quorvel::library::test {
+
+// A reader of the lines, each ended by CR LF.
+LineReader ReaderOf(const std::vector<std::string>& lines);
 
 struct PassResult {
     bool firstPassOk = false;

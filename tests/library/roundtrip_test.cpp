@@ -9,7 +9,7 @@
 #include "code_builder.hpp"
 #include "scripted_ui.hpp"
 #include "input/open_model.hpp"
-#include "library/driver.hpp"
+#include "library/assembler/driver.hpp"
 #include "listing/source_listing.hpp"
 #include "model_builder.hpp"
 #include "sample_aircraft.hpp"

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "library/driver.hpp"
-#include "library/tokenizer.hpp"
+#include "library/assembler/driver.hpp"
+#include "library/assembler/tokenizer.hpp"
+#include "pass_fixture.hpp"
+#include "decimal_comma_locale.hpp"
 
 namespace quorvel::library {
 namespace {
@@ -15,23 +17,25 @@ namespace {
 // statement's line (the way the passes read it).
 struct Reading {
     AssemblyState state;
+    LineReader reader;
     SourceLine first;
-    explicit Reading(std::vector<std::string> lines) {
+    explicit Reading(const std::vector<std::string>& lines) : reader(test::ReaderOf(lines)) {
         ResetAssemblyState(state);
-        state.input = LineReader{std::move(lines), 0};
-        ++state.lineNumber;
-        first = ReadSourceLine(state, state.input.Take());
+        state.reading.input = &reader;
+        ++state.reading.lineNumber;
+        first = ReadSourceLine(state, reader.Take());
     }
+    Reading(const Reading&) = delete;
     std::vector<std::string> TokensToClose() {
         std::vector<std::string> tokens;
         for (;;) {
-            tokens.push_back(NextToken(state));
+            tokens.emplace_back(NextToken(state));
             if (tokens.back() == ")" || InputExhausted(state)) return tokens;
         }
     }
 };
 
-TEST(ReadSourceLine, Normalises) {
+TEST(ReadSourceLine, ReadsTheNormalisedLine) {
     struct Case {
         std::string raw, line, keyword, rest;
         char first;
@@ -46,27 +50,29 @@ TEST(ReadSourceLine, Normalises) {
     };
     for (const auto& c : cases) {
         AssemblyState s;
-        SourceLine l = ReadSourceLine(s, c.raw);
+        const std::string line = NormaliseLine(c.raw);
+        SourceLine l = ReadSourceLine(s, line);
         EXPECT_FALSE(l.empty) << c.raw;
-        EXPECT_EQ(s.currentLine, c.line) << c.raw;
+        EXPECT_EQ(s.reading.currentLine, c.line) << c.raw;
         EXPECT_EQ(l.keyword, c.keyword) << c.raw;
-        EXPECT_EQ(s.statementRest, c.rest) << c.raw;
+        EXPECT_EQ(s.reading.statementRest, c.rest) << c.raw;
         EXPECT_EQ(l.firstChar, c.first) << c.raw;
     }
     AssemblyState s;
-    s.statementRest = "left over";
-    SourceLine blank = ReadSourceLine(s, " \t\r ");
+    s.reading.statementRest = "left over";
+    const std::string blankLine = NormaliseLine(" \t\r ");
+    SourceLine blank = ReadSourceLine(s, blankLine);
     EXPECT_TRUE(blank.empty);
     EXPECT_EQ(blank.firstChar, ';');
     EXPECT_EQ(blank.keyword, "");
-    EXPECT_EQ(s.statementRest, "");
+    EXPECT_EQ(s.reading.statementRest, "");
 }
 
 TEST(NextToken, StatementContinuesOnLaterLinesAndCountsThem) {
     Reading r({"Points( 0 1 2 3", "", "; note", "\t4 5 6 )", "Return"});
     EXPECT_EQ(r.TokensToClose(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", ")"}));
-    EXPECT_EQ(r.state.lineNumber, 4);
-    EXPECT_EQ(r.state.input.Take(), "Return");
+    EXPECT_EQ(r.state.reading.lineNumber, 4);
+    EXPECT_EQ(r.reader.Take(), "return");
 }
 
 TEST(NextToken, CommentsEndTheirLine) {
@@ -84,7 +90,7 @@ TEST(NextToken, CommentsEndTheirLine) {
     for (const auto& c : cases) {
         Reading r(c.lines);
         EXPECT_EQ(r.TokensToClose(), c.tokens) << c.lines[0];
-        EXPECT_EQ(r.state.lineNumber, c.lineNumber) << c.lines[0];
+        EXPECT_EQ(r.state.reading.lineNumber, c.lineNumber) << c.lines[0];
         EXPECT_TRUE(r.state.log.empty());
     }
 }
@@ -116,9 +122,8 @@ TEST(NextToken, QuotedTextWithABlankEndingItsLine) {
 
 TEST(NextToken, ClosingQuoteOmittedIsLoggedAndCounted) {
     Reading r({"", "bitmap( \"gear 1 2"});
-    r.state.input.next = 1;
-    r.state.lineNumber = 2;
-    r.first = ReadSourceLine(r.state, "bitmap( \"gear 1 2");
+    r.state.reading.lineNumber = 2;
+    r.first = ReadSourceLine(r.state, r.reader.Take());
     EXPECT_EQ(NextToken(r.state), "\"gear 1 2");
     EXPECT_EQ(r.state.errorCount, 1);
     ASSERT_EQ(r.state.log.size(), 1u);
@@ -128,8 +133,8 @@ TEST(NextToken, ClosingQuoteOmittedIsLoggedAndCounted) {
 TEST(NextToken, ParenthesisJoinedToATokenDoesNotCloseTheStatement) {
     Reading r({"call( :l12)", "return"});
     EXPECT_EQ(NextToken(r.state), ":l12)");
-    EXPECT_EQ(r.state.statementRest, "return");
-    EXPECT_EQ(r.state.lineNumber, 2);
+    EXPECT_EQ(r.state.reading.statementRest, "return");
+    EXPECT_EQ(r.state.reading.lineNumber, 2);
 }
 
 TEST(NextToken, EndOfFileEndsTheStatement) {
@@ -274,13 +279,13 @@ TEST(ReadVariable, NamedAndHexadecimal) {
 
 TEST(RejectConversion, LogsTheLineAndSkipsToTheEnd) {
     Reading r({"dwd( 1 75.00 3", "4 )", "return"});
-    r.state.lineNumber = 1;
+    r.state.reading.lineNumber = 1;
     EXPECT_TRUE(ReadInteger(r.state).ok());
     auto bad = ReadInteger(r.state);
     EXPECT_EQ(RejectConversion(r.state, bad), 0);
     EXPECT_EQ(r.state.errorCode, kErrInvalidNumber);
     EXPECT_EQ(r.state.log.back(), "Error in Line 1 -  '75.00' is not a valid integer value");
-    EXPECT_EQ(r.state.input.Take(), "return");  // the statement's rest was skipped
+    EXPECT_EQ(r.reader.Take(), "return");  // the statement's rest was skipped
 
     Reading range({"dbd( 99999 )"});
     auto big = ParseLatitude16("n200");
@@ -294,7 +299,7 @@ TEST(RejectConversion, LogsTheLineAndSkipsToTheEnd) {
 
 // Numbers read the same under a decimal-comma locale.
 TEST(Locale, DecimalCommaDoesNotChangeNumbers) {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    QUORVEL_USE_DECIMAL_COMMA_LOCALE();
     EXPECT_TRUE(SystemUsesDecimalComma());
     EXPECT_DOUBLE_EQ(ParseReal("0.5").value, 0.5);
     EXPECT_DOUBLE_EQ(ParseReal("1.5").value, 1.5);

@@ -10,10 +10,10 @@
 #include "common/byte_reader.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
-#include "scripted_ui.hpp"
-#include "library/travik.hpp"
+#include "library/checker/travik.hpp"
 #include "model/model_file_limits.hpp"
 #include "model_builder.hpp"
+#include "scripted_ui.hpp"
 
 #ifndef _WIN32
 #include <dlfcn.h>

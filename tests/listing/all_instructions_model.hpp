@@ -14,7 +14,9 @@ inline void FloatRow(testkit::CodeBuilder& c, std::initializer_list<float> value
     for (float v : values) c.Float(v);
 }
 
-inline testkit::CodeBuilder AllInstructionsBuilder() {
+// withInvalidPolygon: a Poly of 2 vertices too, which a multi-resolution
+// listing leaves out.
+inline testkit::CodeBuilder AllInstructionsBuilder(bool withInvalidPolygon = true) {
     testkit::CodeBuilder c;
     // Entry code.
     c.Label("code_start").Perspective();
@@ -70,7 +72,7 @@ inline testkit::CodeBuilder AllInstructionsBuilder() {
     c.IfVarAnd("skip2", 0x76, 0x0004);
     c.Op(0x3A).Disp16("code_start").Word(1).Word(2).Word(0).Word(0x28C);
     c.Label("skip2").Poly(0, 0, 32767, 0, {0, 1, 2});
-    c.Poly(1, 2, 3, 0x00010002, {4, 5});
+    if (withInvalidPolygon) c.Poly(1, 2, 3, 0x00010002, {4, 5});
     c.Op(0x40).Word(0x1F);
     c.Op(0x41).Disp16("sub").Word(5);
     c.LoadBitMap(3, 0x82, 1, 0xFE, 3, 4, "tex.bmp");

@@ -78,6 +78,7 @@ TEST(FormatInstruction, EdgeValues) {
          "    VectorJump( :L000000 p  0.00000000  0.00000000  1.000000 )\r\n"},
         // The angles of east give back 32766 (truncated): the vector itself.
         {"VectorJump east", CodeBuilder().Op(0x25).Int16(0).Int16(32767).Int16(0).Int16(0).Int32(32767).Build(),
+         ";   VectorJump( p ) angles, not exact: 0.00000000  90.00000000\r\n"
          "    VectorJump( :L000000 m 32767 0 0 1.000000 )\r\n"},
         // 16383 and 16384 both print 50.00.
         {"half brightness", CodeBuilder().Op(0x30).Int16(16383).Build(), "    Brightness(  49.9985 )\r\n"},
@@ -152,23 +153,60 @@ TEST(FormatInstruction, InvalidTexPolyKeepsItsBytesInEveryListing) {
     }
 }
 
-TEST(FormatInstruction, TransformMatrixFormByLayout) {
-    CodeBuilder b;
-    b.Op(0xAF).Float(1.5f).Float(-2).Float(100);
-    for (float v : {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f}) b.Float(v);
-    ListingContext c;
-    c.mdlFormat = 11;
-    EXPECT_EQ(Text(b.Build(), c),
-              "    Transform_Mat( m      1.5     -2.0    100.0\r\n"
-              "\t\t1.000000  0.000000  0.000000 \r\n"
-              "\t\t0.000000  1.000000  0.000000 \r\n"
-              "\t\t0.000000  0.000000  1.000000  )\r\n");
+TEST(FormatInstruction, InvalidPolyIsLeftOutOfMultiResolutionListings) {
+    auto code = CodeBuilder().Poly(1, 2, 3, 0x00010002, {4, 5}).Build();
+    const std::string comment = ";Invalid xxPoly( ) command with less than 3 vertices\r\n";
+    for (ListingMode mode : {ListingMode::Standard, ListingMode::MultiResMaster, ListingMode::MultiResMacro}) {
+        std::int64_t next = 0;
+        ListingContext c;
+        c.mode = mode;
+        std::string text = Text(code, c, &next);
+        if (mode == ListingMode::Standard)
+            EXPECT_EQ(text, comment + "     Dwx( 003E 0002 0001 0002 0003 0002 0001 0004 0005 )\r\n");
+        else
+            EXPECT_EQ(text, comment);
+        EXPECT_EQ(next, 18);
+    }
+}
+
+// The "a" form where its angles give the nine reals back (the identity
+// among them) and the layout does not ask for the "m" form; otherwise the
+// "m" form with the "a" form's angles on a comment line above it.
+TEST(FormatInstruction, TransformMatrixForms) {
+    struct Case {
+        const char* name;
+        int layout;
+        std::array<float, 9> matrix;
+        std::string text;
+    } cases[] = {
+        {"identity, layout 11", 11, {1, 0, 0, 0, 1, 0, 0, 0, 1},
+         "    Transform_Mat( m      1.5     -2.0    100.0\r\n"
+         "\t\t1.000000  0.000000  0.000000 \r\n"
+         "\t\t0.000000  1.000000  0.000000 \r\n"
+         "\t\t0.000000  0.000000  1.000000  )\r\n"},
+        {"identity, layout 7", 7, {1, 0, 0, 0, 1, 0, 0, 0, 1},
+         "    Transform_Mat( a      1.5     -2.0    100.0\r\n"
+         "\t\t0.000000  0.000000  0.000000  )\r\n"},
+        {"a turn the angles miss, layout 7", 7, {0.8f, 0, -0.6f, 0, 1, 0, 0.6f, 0, 0.8f},
+         ";   Transform_Mat( a ) angles, not exact: 0.000000  0.000000  36.869898\r\n"
+         "    Transform_Mat( m      1.5     -2.0    100.0\r\n"
+         "\t\t0.800000  0.000000  -0.600000 \r\n"
+         "\t\t0.000000  1.000000  0.000000 \r\n"
+         "\t\t0.600000  0.000000  0.800000  )\r\n"},
+    };
+    for (const auto& t : cases) {
+        CodeBuilder b;
+        b.Op(0xAF).Float(1.5f).Float(-2).Float(100);
+        for (float v : t.matrix) b.Float(v);
+        ListingContext c;
+        c.mdlFormat = static_cast<MdlFormat>(t.layout);
+        EXPECT_EQ(Text(b.Build(), c), t.text) << t.name;
+    }
 }
 
 TEST(FormatInstruction, LocalTargetsNeedAWalkedInstructionInsideTheBlock) {
     ModelSession s;
     s.commandOffsets = {0, 100, 110, 120};
-    s.commandCount = 4;
     WalkedOffsets walked(s);
     ListingContext c;
     c.walked = &walked;

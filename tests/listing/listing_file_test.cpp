@@ -84,7 +84,6 @@ TEST(ListingHeader, TextureListsNeedTwoNamesAndPartsNeedAScale) {
     EXPECT_TRUE(Has(h, "\r\n; Longitudinal dimension exceeds 32767 drawing units, so parts analysis is disabled\r\n"));
 
     // A scale word that gives no units per metre keeps drawing units.
-    s.partCount = 1;
     s.parts = {PartRecord{0x1234, 3, 10, 0, 5, -5, 0, 20}};
     h = Header(s);
     EXPECT_TRUE(Has(h, ";   All dimensions in drawing units"));
@@ -187,7 +186,7 @@ TEST(SaveLargeListing, StreamedFileEqualsTheListingInMemory) {
     // listing in place stays as it was and no temporary file is left.
     auto before = ReadTextFile(sourcePath);
     auto bytes = *ReadWholeFile(modelPath);
-    bytes[static_cast<std::size_t>(s.commandOffsets[static_cast<std::size_t>(s.commandCount - 3)])] = 0x4F;
+    bytes[static_cast<std::size_t>(s.commandOffsets[static_cast<std::size_t>(s.CommandCount() - 3)])] = 0x4F;
     ASSERT_TRUE(testkit::WriteBytes(modelPath, bytes));
     auto st = WriteSourceListing(s, MakeListingRequest(s, sourcePath, ListingMode::Standard), ui);
     EXPECT_EQ(st.outcome, ListingStatus::Outcome::Failed);

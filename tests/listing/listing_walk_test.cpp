@@ -32,10 +32,7 @@ struct Opened {
         return codeStart + static_cast<std::int32_t>(b.OffsetOf(label));
     }
     void AddTarget(std::int32_t t) {
-        auto first = s.targetOffsets.begin() + 1;
-        auto last = first + s.targetCount;
-        s.targetOffsets.insert(std::upper_bound(first, last, t), t);
-        ++s.targetCount;
+        s.targetOffsets.insert(std::upper_bound(s.targetOffsets.begin() + 1, s.targetOffsets.end(), t), t);
     }
     void PutWord(std::int32_t at, std::uint16_t w) {
         file[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(w & 0xFF);
@@ -54,7 +51,7 @@ std::unique_ptr<Opened> Open(const CodeBuilder& code, int layout = 7) {
     o->file = testkit::BuildModel(layout, code.Build(), options);
     auto noChecker = [](const std::string&) { return false; };
     EXPECT_TRUE(IdentifyModelBytes(o->s, "model.mdl", o->file, o->ui, noChecker));
-    EXPECT_TRUE(ScanModelCode(o->s, o->file, o->ui, noChecker)) << ::testing::PrintToString(o->ui.Texts());
+    EXPECT_FALSE(ScanModelCode(o->s, o->file, o->ui)) << ::testing::PrintToString(o->ui.Texts());
     o->codeStart = o->s.bglOffset;
     return o;
 }

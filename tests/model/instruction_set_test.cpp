@@ -82,29 +82,17 @@ TEST(AssemblerKeyword, DerivedFromThePrefix) {
     EXPECT_EQ(AssemblerKeyword(0x3A), "refpoint(");
 }
 
-TEST(DataTables, KindsAndLengths) {
-    EXPECT_EQ(DataTableAfterJump(0x0000, 2), DataTableKind::Interpolation);
-    EXPECT_EQ(DataTableAfterJump(0x0001, 2), DataTableKind::Translation);
-    EXPECT_EQ(DataTableAfterJump(0x0003, 2), DataTableKind::Rotation);
-    EXPECT_EQ(DataTableAfterJump(0x0002, 2), std::nullopt);  // Nop
-    EXPECT_EQ(DataTableAfterJump(0x0002, 11), DataTableKind::Layout11Interpolate);
-    EXPECT_EQ(DataTableAfterJump(0x4F, 2), DataTableKind::Invalid);
-    EXPECT_EQ(DataTableAfterJump(0x22, 2), std::nullopt);
-
-    std::vector<std::uint8_t> interp(14, 0);
-    interp[12] = 3;
-    EXPECT_EQ(DataTableLength(DataTableKind::Interpolation, interp, 100), 14u + 12u);
-    std::vector<std::uint8_t> trans(72, 0);
-    trans[70] = 2;
-    EXPECT_EQ(DataTableLength(DataTableKind::Translation, trans, 100), 72u + 32u);
-    trans[70] = 1;  // one row: runs to the Jump's target
-    EXPECT_EQ(DataTableLength(DataTableKind::Translation, trans, 100), 100u);
-    trans[70] = 2;
-    EXPECT_EQ(DataTableLength(DataTableKind::Rotation, trans, 100), 72u + 40u);
-    EXPECT_EQ(DataTableLength(DataTableKind::Layout11Interpolate, {}, 0), 10u);
-    EXPECT_EQ(DataTableLength(DataTableKind::Invalid, {}, 40), 40u);
-    EXPECT_EQ(DataTableLength(DataTableKind::Invalid, {}, -4), std::nullopt);
-    EXPECT_EQ(DataTableLength(DataTableKind::Interpolation, std::vector<std::uint8_t>(12, 0), 0), std::nullopt);
+// Lengths of the inline tables by their row counts, as the assembler writes
+// them and the listing reads them.
+TEST(DataTables, LengthsByRows) {
+    struct Case {
+        DataTableKind kind;
+        std::uint32_t rows, length;
+    } cases[] = {
+        {DataTableKind::Interpolation, 0, 14}, {DataTableKind::Interpolation, 3, 26},
+        {DataTableKind::Translation, 2, 104},  {DataTableKind::Rotation, 2, 112},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DataTableRowsLength(c.kind, c.rows), c.length) << c.rows;
 }
 
 }  // namespace

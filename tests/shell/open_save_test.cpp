@@ -65,7 +65,7 @@ TEST_F(OpenModel, ShowsItsStepsAndEndsWithTheStandardListingChosen) {
     EXPECT_EQ(f.Label7.caption, f.Label16.caption);
     EXPECT_EQ(f.Label7.caption.size(), 9u);
     EXPECT_EQ(f.MdlDatLen.value, f.session.bglLength);
-    EXPECT_EQ(f.Commands.text, std::to_string(f.session.commandCount - 1) + " Commands");
+    EXPECT_EQ(f.Commands.text, std::to_string(f.session.CommandCount() - 1) + " Commands");
     EXPECT_FALSE(f.Panel3.visible);
     f.Label6Click();
     EXPECT_TRUE(f.Panel3.visible);

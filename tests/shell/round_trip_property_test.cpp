@@ -67,12 +67,17 @@ void ExpectIdentical(const std::vector<std::uint8_t>& code, int layout, ListingM
         << listing.substr(0, 20000);
 }
 
-class RoundTripProperty : public ::testing::TestWithParam<ListingMode> {};
+// A multi-resolution listing leaves out polygons of fewer than 3 vertices:
+// its models hold none.
+class RoundTripProperty : public ::testing::TestWithParam<ListingMode> {
+protected:
+    bool KeptWhole() const { return GetParam() != ListingMode::Standard; }
+};
 
 TEST_P(RoundTripProperty, EveryInstructionWithRandomOperands) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         testkit::SeededSource random(seed);
-        ExpectIdentical(testkit::EveryInstructionCode(random), 7, GetParam(), "random" + std::to_string(seed));
+        ExpectIdentical(testkit::EveryInstructionCode(random, KeptWhole()), 7, GetParam(), "random" + std::to_string(seed));
     }
 }
 
@@ -82,13 +87,13 @@ TEST_P(RoundTripProperty, RandomPicksInEveryLayout) {
     for (unsigned seed = 1; seed <= 22; ++seed) {
         testkit::SeededSource random(seed);
         int layout = static_cast<int>(seed % 11) + 1;
-        ExpectIdentical(testkit::PickedInstructionsCode(random, 40), layout, GetParam(),
+        ExpectIdentical(testkit::PickedInstructionsCode(random, 40, KeptWhole()), layout, GetParam(),
                         "picked" + std::to_string(seed));
     }
 }
 
 TEST_P(RoundTripProperty, EveryInstructionAndDataTable) {
-    ExpectIdentical(listingtest::AllInstructionsBuilder().Build(), 7, GetParam(), "all_instructions");
+    ExpectIdentical(listingtest::AllInstructionsBuilder(!KeptWhole()).Build(), 7, GetParam(), "all_instructions");
 }
 
 TEST_P(RoundTripProperty, SampleAircraftInEveryWritableLayout) {

@@ -43,12 +43,14 @@ bool IsEntryPlaceable(const InstructionInfo& row);
 
 class RandomCode {
 public:
-    explicit RandomCode(RandomSource& random) : r_(random) {}
+    // keptWhole: only instructions a multi-resolution listing keeps, which
+    // leaves out polygons of fewer than 3 vertices.
+    explicit RandomCode(RandomSource& random, bool keptWhole = false) : random_(random), keptWhole_(keptWhole) {}
 
     // Every kind of single a model can hold, not-a-number and infinities
     // included (any bit pattern).
     float Real();
-    std::uint16_t Word() { return static_cast<std::uint16_t>(r_.Bits()); }
+    std::uint16_t Word() { return static_cast<std::uint16_t>(random_.Bits()); }
     // Printable characters, the ones the source dialect treats specially too.
     std::string Name(int maxLength);
 
@@ -87,7 +89,8 @@ private:
     void Animate(CodeBuilder& c);
     float Uniform(float lo, float hi);
 
-    RandomSource& r_;
+    RandomSource& random_;
+    bool keptWhole_ = false;
     int labels_ = 0;
     bool firstPlaced_ = true;
     std::vector<std::string> instructionLabels_;
@@ -97,13 +100,13 @@ private:
 // Entry code (Perspective, SetScaleX, PbhCall to the main code, Return),
 // then every placeable instruction of the table once, in table order, with
 // random operands and data tables, then a Return and the routine that
-// displacements point at.
-std::vector<std::uint8_t> EveryInstructionCode(RandomSource& random);
+// displacements point at. keptWhole as for RandomCode.
+std::vector<std::uint8_t> EveryInstructionCode(RandomSource& random, bool keptWhole = false);
 
 // The same frame, with up to three instructions of the entry walk before
 // its PBHCall, around `count` picks: instructions of the table, data tables
 // behind Jumps, Jumps and Returns; displacements point at the routine or at
 // earlier instructions.
-std::vector<std::uint8_t> PickedInstructionsCode(RandomSource& random, int count);
+std::vector<std::uint8_t> PickedInstructionsCode(RandomSource& random, int count, bool keptWhole = false);
 
 }  // namespace quorvel::testkit

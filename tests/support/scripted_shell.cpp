@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "common/platform.hpp"
-#include "library/travik.hpp"
+#include "library/checker/travik.hpp"
 #include "shell/system_ports.hpp"
 #include "shell/UScaErr.hpp"
 #include "shell/Unit2.hpp"

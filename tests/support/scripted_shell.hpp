@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "library/travik_presenter.hpp"
+#include "library/checker/travik_presenter.hpp"
 #include "scripted_ui.hpp"
 #include "shell/ports.hpp"
 #include "shell/shell_ui.hpp"

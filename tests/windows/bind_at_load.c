@@ -5,7 +5,7 @@
    usage: bind_at_load FOLDER */
 #include <stdio.h>
 
-#include "library/tolvane_api.h"
+#include "library/exports/tolvane_api.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

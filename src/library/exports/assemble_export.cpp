@@ -4,9 +4,9 @@
 #include <string>
 
 #include "common/ui_port.hpp"
-#include "library/driver.hpp"
+#include "library/assembler/driver.hpp"
 #include "library/exports/host_windows.hpp"
-#include "library/tolvane_api.h"
+#include "library/exports/tolvane_api.h"
 
 extern "C" {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/ui_port.hpp"
-#include "library/travik_presenter.hpp"
+#include "library/checker/travik_presenter.hpp"
 
 namespace quorvel::library {
 

@@ -5,8 +5,8 @@
 
 #include <QDialog>
 
-#include "library/travik_form.hpp"
-#include "library/travik_presenter.hpp"
+#include "library/checker/travik_form.hpp"
+#include "library/checker/travik_presenter.hpp"
 
 class QLineEdit;
 class QPlainTextEdit;
