@@ -2,9 +2,10 @@
 # Builds what ships and packs it into dist/:
 #   quorvel-VERSION-windows.zip: quorvel-cli.exe and the 64-bit Tolvane.dll
 #     side by side, the 32-bit Tolvane.dll in x86/, the prototype models,
-#     the help files when there are any, and include/tolvane_api.h;
+#     the help books, and include/tolvane_api.h;
 #   quorvel-VERSION-linux-x86_64.tar.gz: the install tree of the native
-#     build (quorvel-cli, Tolvane.so, the same data files and header).
+#     build (quorvel, quorvel-cli, Tolvane.so and its Qt plugin, the same
+#     data files and header, the icon and the desktop entry).
 # Debug information is stripped from the packed copies. A file missing from
 # either package fails the script.
 set -euo pipefail
@@ -14,7 +15,14 @@ quorvel_install
 quorvel_install_windows
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target quorvel-cli Tolvane prototypes
+targets=(quorvel-cli Tolvane prototypes)
+# The desktop program and Tolvane's Qt plugin, where Qt is there to build them.
+gui=()
+if cmake --build build --target help | grep -qx '\.\.\. quorvel'; then
+  targets+=(quorvel TolvaneQt)
+  gui=(quorvel TolvaneQt.so quorvel.desktop quorvel.png)
+fi
+cmake --build build -j"$(nproc)" --target "${targets[@]}"
 quorvel_build_windows build
 
 version=$(sed -n 's/^project(Quorvel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -30,20 +38,25 @@ expect() {  # FOLDER FILE...
   done
 }
 prototypes=(mdl610a.mod mdl612a.mod mdl712a.mod mdl713a.mod)
+help=(Quorvel.html Tolvane.html)
 
 windows="quorvel-$version-windows"
 cmake --install build-win64 --prefix "$stage/$windows" --strip >/dev/null
 cmake --install build-win32 --prefix "$stage/$windows/x86" --component library --strip >/dev/null
 rm -rf "$stage/$windows/x86/include"
-expect "$stage/$windows" quorvel-cli.exe Tolvane.dll x86/Tolvane.dll include/tolvane_api.h "${prototypes[@]}"
+expect "$stage/$windows" quorvel-cli.exe Tolvane.dll x86/Tolvane.dll include/tolvane_api.h "${prototypes[@]}" "${help[@]}"
 cp README.md "$stage/$windows/"
 rm -f "dist/$windows.zip"
 (cd "$stage" && cmake -E tar cf "../$windows.zip" --format=zip "$windows")
 
 linux="quorvel-$version-linux-$(uname -m)"
 cmake --install build --prefix "$stage/$linux" --strip >/dev/null
-expect "$stage/$linux" quorvel-cli Tolvane.so include/tolvane_api.h "${prototypes[@]}"
+expect "$stage/$linux" quorvel-cli Tolvane.so include/tolvane_api.h "${prototypes[@]}" "${help[@]}" "${gui[@]}"
 cp README.md "$stage/$linux/"
+# The desktop entry names the folder the tree is meant to be unpacked to.
+if [ -f "$stage/$linux/quorvel.desktop" ]; then
+  sed -i "s|$stage/$linux|/opt/quorvel|g" "$stage/$linux/quorvel.desktop"
+fi
 tar -C "$stage" -czf "dist/$linux.tar.gz" "$linux"
 
 rm -rf "$stage"

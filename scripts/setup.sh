@@ -4,7 +4,10 @@
 set -euo pipefail
 
 quorvel_missing_packages() {
-  local want=(cmake make g++ libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xxd locales librsvg2-bin "$@")
+  # The desktop program (Qt 6 widgets), and for its tests an X server
+  # without a screen and a font that every platform draws alike.
+  local want=(cmake make g++ libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xxd locales librsvg2-bin
+    qt6-base-dev xvfb xauth x11-utils fonts-dejavu-core "$@")
   quorvel_missing_of "${want[@]}"
 }
 

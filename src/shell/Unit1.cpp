@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "common/file_io.hpp"
+#include "common/platform.hpp"
 #include "shell/assemblers.hpp"
+#include "shell/file_names.hpp"
 #include "shell/uAbout.hpp"
 
 namespace quorvel {
@@ -217,7 +220,7 @@ void TForm1::sbNextClick() {
 
 void TForm1::btnTravikClick() {
     if (InFName.text.empty()) return;
-    ports_.tolvane.CheckMdl(InFName.text);  // its result changes nothing here
+    ports_.tolvane.CheckMdl(TolvanePath(), InFName.text);  // its result changes nothing here
 }
 
 void TForm1::btnPreviewClick() {
@@ -236,6 +239,11 @@ bool TForm1::FormCloseQuery() {
 }
 
 std::string TForm1::HelpPath(const std::string& file) const { return settings.programDir + file; }
+
+std::string TForm1::TolvanePath() const {
+    return FindFileIgnoringCase(settings.programDir + TolvaneLibraryFileName())
+        .value_or(settings.programDir + TolvaneLibraryFileName());
+}
 
 void TForm1::BtnHelpClick() { ports_.help.ShowContents(HelpPath(helpFile)); }
 

@@ -291,6 +291,8 @@ private:
     void ShowAbout();
     FileDialogRequest EditorDialog() const;
     std::string HelpPath(const std::string& file) const;
+    // The library Tolvane beside the program, whose checker the window calls.
+    std::string TolvanePath() const;
 
     ShellPorts ports_;
     ShellEnvironment environment_;

@@ -85,7 +85,7 @@ void TForm1::OpenMDL1Click() {
     dialog.helpButton = true;
     auto chosen = ports_.ui.AskOpenFile(dialog);
 
-    CheckerCall checker = [this](const std::string& path) { return ports_.tolvane.CheckMdl(path); };
+    CheckerCall checker = [this](const std::string& path) { return ports_.tolvane.CheckMdl(TolvanePath(), path); };
     std::optional<std::vector<std::uint8_t>> bytes;
     bool identified = false;
     if (chosen && !chosen->empty()) {

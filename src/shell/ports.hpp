@@ -47,8 +47,10 @@ public:
     // FnWriteBgl1 of the library file at libraryPath, on the source.
     // NotLoaded: the file is no library with that export.
     virtual Call WriteBgl1(const std::string& libraryPath, const std::string& sourcePath) = 0;
-    // FnCheckMdl on a model: true when the checker's window closed with OK.
-    virtual bool CheckMdl(const std::string& modelPath) = 0;
+    // FnCheckMdl of the library file at libraryPath on a model: true when
+    // the checker's window closed with OK; false too when the file is no
+    // library with that export.
+    virtual bool CheckMdl(const std::string& libraryPath, const std::string& modelPath) = 0;
 };
 
 // String values under keys of the machine's settings (the registry's

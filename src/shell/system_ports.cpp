@@ -6,7 +6,6 @@
 
 #include "common/file_io.hpp"
 #include "library/exports/tolvane_api.h"
-#include "library/checker/travik.hpp"
 #include "shell/file_names.hpp"
 #include "shell/simulators.hpp"
 #include "shell/wine_registry.hpp"
@@ -17,16 +16,25 @@
 
 namespace quorvel {
 
-TolvaneBinding::Call LibraryTolvane::WriteBgl1(const std::string& libraryPath, const std::string& sourcePath) {
+namespace {
+
+// One export of the library file, called on a path.
+TolvaneBinding::Call CallExport(const std::string& libraryPath, const char* name, const std::string& path) {
     SharedLibrary library(libraryPath);
-    using WriteBgl1Fn = std::int16_t(TOLVANE_CALL*)(const char*);
-    auto fn = reinterpret_cast<WriteBgl1Fn>(library.Symbol("FnWriteBgl1"));
-    if (!fn) return Call::NotLoaded;
-    return fn(sourcePath.c_str()) != 0 ? Call::True : Call::False;
+    using ExportFn = std::int16_t(TOLVANE_CALL*)(const char*);
+    auto fn = reinterpret_cast<ExportFn>(library.Symbol(name));
+    if (!fn) return TolvaneBinding::Call::NotLoaded;
+    return fn(path.c_str()) != 0 ? TolvaneBinding::Call::True : TolvaneBinding::Call::False;
 }
 
-bool LibraryTolvane::CheckMdl(const std::string& modelPath) {
-    return travik::CheckModel(modelPath, presenter_, ui_);
+}  // namespace
+
+TolvaneBinding::Call LibraryTolvane::WriteBgl1(const std::string& libraryPath, const std::string& sourcePath) {
+    return CallExport(libraryPath, "FnWriteBgl1", sourcePath);
+}
+
+bool LibraryTolvane::CheckMdl(const std::string& libraryPath, const std::string& modelPath) {
+    return CallExport(libraryPath, "FnCheckMdl", modelPath) == Call::True;
 }
 
 namespace {

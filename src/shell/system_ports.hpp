@@ -7,7 +7,6 @@
 #include <string>
 
 #include "common/ui_port.hpp"
-#include "library/checker/travik_presenter.hpp"
 #include "shell/ports.hpp"
 
 namespace quorvel {
@@ -17,17 +16,13 @@ public:
     bool Start(const ProgramStart& start) override { return StartProgram(start); }
 };
 
-// FnWriteBgl1 from the library file, loaded by name for each call; the
-// checker runs in this process, so that its window is the program's own.
+// Both exports from the library file, loaded by name for each call. The
+// library shows its own windows: in a Qt program the checker's window and
+// its message boxes are real ones, elsewhere they go to the console.
 class LibraryTolvane : public TolvaneBinding {
 public:
-    LibraryTolvane(travik::TravikPresenter& presenter, UiPort& ui) : presenter_(presenter), ui_(ui) {}
     Call WriteBgl1(const std::string& libraryPath, const std::string& sourcePath) override;
-    bool CheckMdl(const std::string& modelPath) override;
-
-private:
-    travik::TravikPresenter& presenter_;
-    UiPort& ui_;
+    bool CheckMdl(const std::string& libraryPath, const std::string& modelPath) override;
 };
 
 // The settings store where the platform has no registry: one text file of

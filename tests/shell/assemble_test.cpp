@@ -288,3 +288,36 @@ TEST_F(Assembling, TheErrorLogWindowOfScFreeClosesAtOnce) {
 
 }  // namespace
 }  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// The program's own binding calls the library's checker; without a Qt
+// application in the process the library answers on the console, pressing
+// the exit button as the window would be closed.
+TEST(LibraryBinding, TheCheckerIsTheLibrarysOwn) {
+    const std::string library = (fs::path(QUORVEL_BUILD_DIR) / TolvaneLibraryFileName()).string();
+    const std::string sound = (fs::path(QUORVEL_BUILD_DIR) / "samples" / "cub_aafconv98.mdl").string();
+    const fs::path folder = fs::temp_directory_path() / "quorvel_library_binding";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string notALibrary = (folder / TolvaneLibraryFileName()).string();
+    ASSERT_TRUE(WriteFileAtomically(notALibrary, std::string("not a library")));
+    struct Case {
+        std::string library, model;
+        bool result;
+    } cases[] = {
+        {library, sound, true},                                   // a sound model: the exit button is OK
+        {library, (folder / "missing.mdl").string(), false},      // no file: no window, false
+        {notALibrary, sound, false},                               // no library: nothing checked
+    };
+    LibraryTolvane tolvane;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library + " " + c.model);
+        EXPECT_EQ(tolvane.CheckMdl(c.library, c.model), c.result);
+    }
+    fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace quorvel::test

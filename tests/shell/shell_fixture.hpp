@@ -32,7 +32,7 @@ protected:
     MapRegistry registry;
     RecordingHelp help;
     ClosingPresenter presenter;
-    std::unique_ptr<LibraryTolvane> tolvane;
+    std::unique_ptr<PresenterTolvane> tolvane;
     std::unique_ptr<TForm1> form;
     ShellEnvironment environment;
 
@@ -54,7 +54,7 @@ protected:
             fs::copy_file(build / file, programDir + file);
         WriteSettings(work + "asm", work + "src");
         store.keys[kEditorKey][kEditorValueName] = "/usr/bin/editor";
-        tolvane = std::make_unique<LibraryTolvane>(presenter, ui);
+        tolvane = std::make_unique<PresenterTolvane>(presenter, ui);
         environment.programPath = programDir + "Quorvel";
         environment.userConfigDir = WithTrailingSeparator((root / "user").string());
         environment.programDirWritable = true;

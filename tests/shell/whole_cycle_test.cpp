@@ -174,6 +174,8 @@ TEST_F(WholeCycle, FromOpenToLaunchEndsWithTheCommandLinesModel) {
 
     f.btnTravikClick();
     EXPECT_EQ(presenter.shown, 1);
+    // The checker is the library's, beside the program.
+    EXPECT_EQ(tolvane->checkedWith, std::vector<std::string>{programDir + TolvaneLibraryFileName()});
 
     before = Commands::Of(f);
     f.sbFlyClick();

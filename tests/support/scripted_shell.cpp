@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "common/platform.hpp"
+#include "library/checker/travik.hpp"
+#include "shell/system_ports.hpp"
 #include "shell/UScaErr.hpp"
 #include "shell/Unit2.hpp"
 #include "shell/uAbout.hpp"
@@ -100,6 +102,15 @@ std::optional<std::string> MapRegistry::LocalFolder(const std::string& registryF
     for (const auto& u : unreachable)
         if (u == registryFolder) return std::nullopt;
     return WithTrailingSeparator(registryFolder);
+}
+
+TolvaneBinding::Call PresenterTolvane::WriteBgl1(const std::string& libraryPath, const std::string& sourcePath) {
+    return LibraryTolvane().WriteBgl1(libraryPath, sourcePath);
+}
+
+bool PresenterTolvane::CheckMdl(const std::string& libraryPath, const std::string& modelPath) {
+    checkedWith.push_back(libraryPath);
+    return travik::CheckModel(modelPath, presenter_, ui_);
 }
 
 void ClosingPresenter::ShowModal(travik::TTravikForm& form) {

@@ -106,4 +106,18 @@ public:
     void ShowModal(travik::TTravikForm& form) override;
 };
 
+// Tolvane as the tests bind it: the assembler from the library file, the
+// checker in this process with a presenter the test watches.
+class PresenterTolvane : public TolvaneBinding {
+public:
+    PresenterTolvane(travik::TravikPresenter& presenter, UiPort& ui) : presenter_(presenter), ui_(ui) {}
+    Call WriteBgl1(const std::string& libraryPath, const std::string& sourcePath) override;
+    bool CheckMdl(const std::string& libraryPath, const std::string& modelPath) override;
+    std::vector<std::string> checkedWith;  // the library paths the checker was asked through
+
+private:
+    travik::TravikPresenter& presenter_;
+    UiPort& ui_;
+};
+
 }  // namespace quorvel

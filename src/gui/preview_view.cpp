@@ -1,0 +1,181 @@
+#include "gui/preview_view.hpp"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "gui/form_binding.hpp"
+
+namespace quorvel::gui {
+
+namespace {
+
+QColor ColourOf(const Rgba& c) { return QColor(c.r, c.g, c.b, c.a); }
+
+QPolygonF PolygonOf(const ScreenFace& face) {
+    QPolygonF polygon;
+    for (const auto& p : face.points) polygon << QPointF(p.x, p.y);
+    return polygon;
+}
+
+}  // namespace
+
+PreviewCanvas::PreviewCanvas(TPreviewForm& form, std::function<void()> changed, QWidget* parent)
+    : QWidget(parent), form_(form), changed_(std::move(changed)) {
+    setObjectName("img");
+    setMouseTracking(false);
+    setMinimumSize(200, 160);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(236, 240, 244));
+    setPalette(p);
+}
+
+void PreviewCanvas::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Picture& picture = form_.picture;
+    for (std::size_t i = 0; i < picture.faces.size(); ++i) {
+        const ScreenFace& face = picture.faces[i];
+        p.setPen(QPen(ColourOf(face.fill).darker(125), 0.6));
+        p.setBrush(ColourOf(face.fill));
+        p.drawPolygon(PolygonOf(face));
+    }
+    for (const auto& line : picture.lines) {
+        p.setPen(QPen(ColourOf(line.colour), 1.2));
+        p.drawLine(QPointF(line.from.x, line.from.y), QPointF(line.to.x, line.to.y));
+    }
+    p.setPen(Qt::NoPen);
+    for (const auto& dot : picture.dots) {
+        p.setBrush(ColourOf(dot.colour));
+        p.drawEllipse(QPointF(dot.at.x, dot.at.y), 1.5, 1.5);
+    }
+    if (form_.selectedFace && *form_.selectedFace < picture.faces.size()) {
+        p.setPen(QPen(QColor(255, 40, 160), 2.5));
+        p.setBrush(QColor(255, 40, 160, 60));
+        p.drawPolygon(PolygonOf(picture.faces[*form_.selectedFace]));
+    }
+}
+
+void PreviewCanvas::resizeEvent(QResizeEvent*) {
+    form_.FormResize(width(), height());
+    changed_();
+}
+
+void PreviewCanvas::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    form_.imgMouseDown(e->position().toPoint().x(), e->position().toPoint().y());
+    changed_();
+}
+
+void PreviewCanvas::mouseMoveEvent(QMouseEvent* e) {
+    form_.imgMouseMove(e->position().toPoint().x(), e->position().toPoint().y(), e->buttons() & Qt::LeftButton);
+    changed_();
+}
+
+void PreviewCanvas::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    form_.imgMouseUp(e->position().toPoint().x(), e->position().toPoint().y());
+    changed_();
+}
+
+void PreviewCanvas::wheelEvent(QWheelEvent* e) {
+    const int steps = e->angleDelta().y() / 120;
+    if (steps == 0) return;
+    form_.imgMouseWheel(steps);
+    changed_();
+}
+
+PreviewView::PreviewView(TPreviewForm& form, QWidget* owner) : QWidget(owner, Qt::Window), form_(form) {
+    setObjectName("TPreviewForm");
+    resize(form.imgWidth + 230, form.imgHeight + 16);
+    auto* layout = new QHBoxLayout(this);
+    canvas_ = new PreviewCanvas(form, [this] { Refresh(); }, this);
+    layout->addWidget(canvas_, 1);
+    controls_ = new QWidget(this);
+    controls_->setFixedWidth(210);
+    auto* column = new QVBoxLayout(controls_);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* heading = new QLabel("Variables the model reads:", controls_);
+    heading->setWordWrap(true);
+    column->addWidget(heading);
+    sliderLayout_ = new QVBoxLayout();
+    column->addLayout(sliderLayout_);
+    column->addStretch();
+    auto* instructionHeading = new QLabel("Clicked face drawn at:", controls_);
+    column->addWidget(instructionHeading);
+    lblInstruction_ = new QLabel(controls_);
+    lblInstruction_->setObjectName("lblInstruction");
+    lblInstruction_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblInstruction_->setStyleSheet("font-family: monospace; font-weight: bold;");
+    column->addWidget(lblInstruction_);
+    lblStatus_ = new QLabel(controls_);
+    lblStatus_->setObjectName("lblStatus");
+    lblStatus_->setWordWrap(true);
+    column->addWidget(lblStatus_);
+    auto* reset = new QPushButton("&Reset View", controls_);
+    reset->setObjectName("btnReset");
+    connect(reset, &QPushButton::clicked, this, [this] {
+        form_.btnResetClick();
+        Refresh();
+    });
+    column->addWidget(reset);
+    layout->addWidget(controls_);
+}
+
+void PreviewView::BuildSliders() {
+    std::vector<std::string> names;
+    for (const auto& c : form_.tbVariables) names.push_back(c.caption);
+    if (names == shownVariables_ && sliders_.size() == names.size()) return;
+    for (auto* s : sliders_) delete s;
+    for (auto* l : sliderLabels_) delete l;
+    sliders_.clear();
+    sliderLabels_.clear();
+    for (std::size_t i = 0; i < form_.tbVariables.size(); ++i) {
+        auto* label = new QLabel(controls_);
+        auto* slider = new QSlider(Qt::Horizontal, controls_);
+        slider->setObjectName(QString("tbVariable%1").arg(i));
+        connect(slider, &QSlider::valueChanged, this, [this, i](int value) {
+            if (refreshing_) return;
+            form_.tbVariableChange(i, value);
+            Refresh();
+        });
+        sliderLayout_->addWidget(label);
+        sliderLayout_->addWidget(slider);
+        sliderLabels_.push_back(label);
+        sliders_.push_back(slider);
+    }
+    shownVariables_ = names;
+}
+
+void PreviewView::Refresh() {
+    refreshing_ = true;
+    setWindowTitle(ToQt(form_.Caption));
+    BuildSliders();
+    for (std::size_t i = 0; i < sliders_.size(); ++i) {
+        const TVariableControl& c = form_.tbVariables[i];
+        sliders_[i]->setRange(c.minimum, c.maximum);
+        sliders_[i]->setValue(c.position);
+        sliderLabels_[i]->setText(QString("%1 = %2").arg(ToQt(c.caption)).arg(c.position));
+    }
+    lblInstruction_->setText(form_.lblInstruction.empty() ? QString("(none)") : ToQt(form_.lblInstruction));
+    lblStatus_->setText(ToQt(form_.lblStatus));
+    refreshing_ = false;
+    if (form_.Visible && !isVisible()) show();
+    if (!form_.Visible && isVisible()) hide();
+    canvas_->update();
+}
+
+void PreviewView::closeEvent(QCloseEvent* event) {
+    form_.FormClose();
+    event->accept();
+}
+
+}  // namespace quorvel::gui

@@ -1,0 +1,44 @@
+// Where Tolvane's exports show the checker's window and the assembler's
+// message box. A caller that runs a Qt application gets real windows from
+// the small plugin library beside Tolvane (TolvaneQt), which alone links Qt;
+// every other caller (the command line, a C program, a process without a
+// display) gets the console. Tolvane itself never links Qt and loads the
+// plugin only while a Qt application object exists in the calling process.
+#pragma once
+
+#include <string>
+
+#include "common/ui_port.hpp"
+#include "library/checker/travik_presenter.hpp"
+
+namespace quorvel::library {
+
+// What the plugin gives: its message boxes and its checker's window, both
+// for the calling thread. kWindowsPluginVersion changes whenever this
+// record or the classes it points to change, so that a plugin of another
+// build is not used.
+inline constexpr int kWindowsPluginVersion = 1;
+struct WindowsPlugin {
+    int version = kWindowsPluginVersion;
+    UiPort* ui = nullptr;
+    travik::TravikPresenter* presenter = nullptr;
+};
+
+// The plugin's one export: its windows, or null when the calling thread is
+// not the GUI thread of a Qt widgets application.
+inline constexpr const char* kWindowsPluginEntry = "TolvaneQtWindows";
+using WindowsPluginEntry = const WindowsPlugin* (*)();
+
+// The plugin's file name, as the platform spells a library.
+std::string WindowsPluginFileName();
+
+// The windows for this call: the plugin's when a Qt application runs in the
+// process and the plugin beside Tolvane agrees to show them, else the
+// console ones given.
+struct HostWindows {
+    UiPort* ui;
+    travik::TravikPresenter* presenter;
+};
+HostWindows FindHostWindows(UiPort& consoleUi, travik::TravikPresenter& consolePresenter);
+
+}  // namespace quorvel::library
