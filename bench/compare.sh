@@ -18,7 +18,7 @@ best() { # best wall time of $runs runs of the command
   local best_t=""
   for ((i = 0; i < runs; i++)); do
     local t0 t1
-    t0=$(now); "$@" >/dev/null; t1=$(now)
+    t0=$(now); "$@" >/dev/null 2>&1; t1=$(now)
     best_t=$(awk -v a="$t0" -v b="$t1" -v c="$best_t" 'BEGIN { d = b - a; if (c == "" || d < c) print d; else print c }')
   done
   echo "$best_t"

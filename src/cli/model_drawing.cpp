@@ -77,7 +77,7 @@ bool WriteDrawingFile(const std::string& path, const std::string& text, const st
         return false;
     }
     std::string reason;
-    if (!WriteFileAtomically(path, text, &reason)) {
+    if (!WriteFileAtomically(path, text, &reason, Durability::Scratch)) {
         PrintFileError("cannot write the file", path, reason);
         return false;
     }

@@ -303,7 +303,7 @@ namespace {
 // only when complete.
 ListingStatus SaveListing(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui,
                           ListingStatus status) {
-    AtomicFileWriter writer(r.sourcePath);
+    AtomicFileWriter writer(r.sourcePath, Durability::Scratch);
     auto writeError = [&] {
         ui.ShowFileMessage(MessageKind::Error, "Error Writing Source File " + r.sourcePath, r.sourcePath,
                            writer.FailureReason());

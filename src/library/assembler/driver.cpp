@@ -292,7 +292,7 @@ bool AssembleSourceFiles(const std::string& sourcePath, UiPort& ui, AssemblyStat
     // pass is clean; an older .bgl is gone once a second pass has run, so a
     // failed pass leaves no .bgl that looks usable.
     {
-        AtomicFileWriter output(files.output);
+        AtomicFileWriter output(files.output, Durability::Scratch);
         const bool opened = output.Open();
         RunSecondPass(s, lines, files.preprocessed, &output);
         if (s.errorCount == 0 && !(opened && output.Commit())) {
