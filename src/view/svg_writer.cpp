@@ -113,7 +113,8 @@ void WriteLegend(std::string& out, const Drawing& d, double left, double top, do
         out += "<rect x=\"" + Format("%1.0f", {left}) + "\" y=\"" + Format("%1.0f", {y - 10}) +
                "\" width=\"12\" height=\"12\" fill=\"" + HexColour(colour[i]) + "\" stroke=\"#000000\"/>";
         out += "<text x=\"" + Format("%1.0f", {left + 18}) + "\" y=\"" + Format("%1.0f", {y}) + "\">" +
-               OffsetLabel(d.parts[i].offset) + Format("  %d faces", {faces[i]}) + "</text>\n";
+               OffsetLabel(d.parts[i].offset) + Format(faces[i] == 1 ? "  %d face" : "  %d faces", {faces[i]}) +
+               "</text>\n";
     }
     if (shown < d.parts.size())
         out += "<text x=\"" + Format("%1.0f", {left}) + "\" y=\"" + Format("%1.0f", {y}) + "\">... " +
