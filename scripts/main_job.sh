@@ -13,23 +13,8 @@ build=${1:-build}
 cli="$build/quorvel-cli"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel_main_job_XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-passed=0
-failed=0
-
-step() {  # step DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  local out
-  if out=$("$@" 2>&1); then
-    printf '  ok    %s\n' "$what"
-    passed=$((passed + 1))
-    return 0
-  fi
-  printf '  FAIL  %s\n' "$what"
-  printf '%s\n' "$out" | sed 's/^/        /' | tail -n 8
-  failed=$((failed + 1))
-  return 1
-}
+step_tail=8
+. "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
 
 json_field() {  # json_field KEY JSON
   sed -n "s/.*\"$1\": \\([0-9-]*\\).*/\\1/p" <<<"$2"

@@ -33,23 +33,8 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-passed=0
-failed=0
-
-step() {  # step DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  local out
-  if out=$("$@" 2>&1); then
-    printf '  ok    %s\n' "$what"
-    passed=$((passed + 1))
-    return 0
-  fi
-  printf '  FAIL  %s\n' "$what"
-  printf '%s\n' "$out" | sed 's/^/        /' | tail -n 12
-  failed=$((failed + 1))
-  return 1
-}
+step_tail=12
+. "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
 
 # The Windows spelling of an absolute POSIX path, on Wine's drive Z:.
 winpath() {
