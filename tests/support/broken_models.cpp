@@ -247,9 +247,11 @@ BrokenModel SoundModel(RandomSource& random) {
         m.what = "sample aircraft";
     } else {
         m.layout = random.Between(1, 11);
-        // Only polygons every listing mode keeps.
-        m.model = BuildModel(m.layout, PickedInstructionsCode(random, random.Between(6, 40), true));
-        m.what = "random code";
+        // Now and then polygons of fewer than 3 vertices, which the
+        // multi-resolution listings leave out (and say so).
+        const bool keptWhole = random.Between(0, 3) != 0;
+        m.model = BuildModel(m.layout, PickedInstructionsCode(random, random.Between(6, 40), keptWhole));
+        m.what = keptWhole ? "random code" : "random code with short polygons";
     }
     m.what += Format(", layout %d", {static_cast<std::int64_t>(m.layout)});
     return m;

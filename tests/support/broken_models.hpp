@@ -36,8 +36,10 @@ struct BrokenModel {
     std::string what;  // what was changed, for a failure's message
 };
 
-// A model that comes back unchanged in every listing mode: the sample
-// aircraft, or random instructions and data tables, in a random layout.
+// A model that comes back unchanged in every listing mode (but for the
+// polygons of fewer than 3 vertices that random code may hold, which the
+// multi-resolution listings leave out and warn of): the sample aircraft, or
+// random instructions and data tables, in a random layout.
 BrokenModel SoundModel(RandomSource& random);
 
 // `sound` with the breakage done to its code. A breakage that finds nothing
