@@ -51,7 +51,6 @@ public:
 
     ListingText::Outcome Run() {
         std::int64_t mainLength = request_.mainCodeLength;
-        const std::int64_t blockEnd = static_cast<std::int64_t>(session_.bglOffset) + session_.bglLength;
         const std::int64_t mainStart = request_.mainCodeStart;
         if (request_.mode == ListingMode::MultiResMacro) {
             WriteMacroHeader(out_, session_, request_, context_, labelCursor_);
@@ -61,16 +60,12 @@ public:
             // A master assembles its entry code apart from its main code,
             // which follows the resolution preamble; the label of the main
             // code's start leads to the preamble.
-            Reach(session_.bglOffset, request_.mode == ListingMode::Standard ? blockEnd : mainStart);
+            Reach(session_.bglOffset, request_.mode == ListingMode::Standard ? BlockEnd() : mainStart);
             if (!EntryCode()) return ListingText::Outcome::Failed;
             if (request_.mode == ListingMode::MultiResMaster) WriteMasterPreamble(out_, session_, request_);
         }
         const std::int64_t mainEnd = mainStart + mainLength;
-        switch (request_.mode) {
-            case ListingMode::Standard: Reach(session_.bglOffset, blockEnd); break;
-            case ListingMode::MultiResMaster: Reach(mainStart + 1, blockEnd); break;
-            case ListingMode::MultiResMacro: Reach(mainStart, mainEnd); break;
-        }
+        MainCodeReach(mainEnd);
         // A main code with no entry code before it starts at a label.
         if (targets_.At(labelCursor_) != 0 && targets_.At(labelCursor_) == mainStart) {
             AppendLabelLine(out_, mainStart, context_);
@@ -123,9 +118,27 @@ private:
         return s;
     }
 
+    std::int64_t BlockEnd() const { return static_cast<std::int64_t>(session_.bglOffset) + session_.bglLength; }
+
     void Reach(std::int64_t from, std::int64_t to) {
         context_.reachFrom = from;
         context_.reachTo = to;
+    }
+
+    // The labels a reference in the main code may name.
+    void MainCodeReach(std::int64_t mainEnd) {
+        const std::int64_t mainStart = request_.mainCodeStart;
+        switch (request_.mode) {
+            case ListingMode::Standard: Reach(session_.bglOffset, BlockEnd()); break;
+            case ListingMode::MultiResMaster: {
+                // After entry code, the main code's own start is the
+                // preamble's.
+                const bool entryCode = EntryCodeStart(session_.mdlFormat, session_.bglOffset) >= 0;
+                Reach(entryCode ? mainStart + 1 : mainStart, BlockEnd());
+                break;
+            }
+            case ListingMode::MultiResMacro: Reach(mainStart, mainEnd); break;
+        }
     }
 
     // Reading past the end of the model file: the file is shorter than its
@@ -193,8 +206,7 @@ private:
     std::string DoesNotFit(const std::string& name, std::int64_t limit, std::int64_t end, bool entry) const {
         if (limit < end) return name + " overlapping the instruction at :L" + Hex(limit, 6);
         if (entry) return name + " running into the main code";
-        if (end == static_cast<std::int64_t>(session_.bglOffset) + session_.bglLength)
-            return name + " running past the end of the code block";
+        if (end == BlockEnd()) return name + " running past the end of the code block";
         return name + " running past the end of the listed code";
     }
 
@@ -252,6 +264,7 @@ private:
     Step Piece(Bytes code, std::int64_t offset, std::int64_t end, bool entry, std::int64_t& next) {
         const std::int64_t limit = std::min(walked_.NextAfter(offset), end);
         const std::size_t mark = out_.size();
+        const InexactPlaces inexactBefore = inexact_;  // raw words leave nothing out
         const bool afterJump = previousWasJump_;
         previousWasJump_ = false;
         const std::int64_t jumpTarget = offset - 4 + lastJumpDisplacement_;
@@ -311,10 +324,12 @@ private:
         }
         if (!n || *n > limit) {
             out_.resize(mark);
+            inexact_ = inexactBefore;
             RawPiece(code, offset, limit, DoesNotFit(PieceName(*w), limit, end, entry));
             next = limit;
         } else if (LabelInside(offset, *n)) {
             out_.resize(mark);
+            inexact_ = inexactBefore;
             RawPiece(code, offset, *n, PieceName(*w) + " with a Call or Jump target inside it");
             next = *n;
         } else {

@@ -144,6 +144,27 @@ TEST(ListingLabels, PiecesThatDoNotFitTheirPlaceAreWrittenRaw) {
     }
 }
 
+// The one form that leaves code out, a short polygon in a multi-resolution
+// listing, is a warning naming the first place and counting the others;
+// the same polygon kept as raw words (it holds a label) is none.
+TEST(ListingWarnings, NameWhatTheListingLeavesOut) {
+    CodeBuilder b = WithEntry();
+    b.Label("p1").Poly(0, 0, 32767, 0, {0, 1}).Label("p2").Poly(0, 0, 32767, 0, {2}).Return();
+    auto o = Open(b);
+    EXPECT_TRUE(o->List().warning.empty());
+    const std::string first = Format("Poly( ) with less than 3 vertices left out at Hex Offset $H%4.4x", {o->At(b, "p1")});
+    for (ListingMode mode : {ListingMode::MultiResMaster, ListingMode::MultiResMacro}) {
+        auto t = o->List(mode);
+        ASSERT_EQ(t.outcome, ListingText::Outcome::Complete);
+        EXPECT_EQ(t.warning, "This listing will not assemble back to the model's code unchanged: " + first +
+                                 " (and 1 more place)");
+    }
+    o->AddTarget(o->At(b, "p2") + 2);
+    auto t = o->List(ListingMode::MultiResMacro);
+    EXPECT_EQ(t.warning, "This listing will not assemble back to the model's code unchanged: " + first);
+    EXPECT_NE(t.text.find(";**** Poly( ) with a Call or Jump target inside it"), std::string::npos) << t.text;
+}
+
 TEST(ListingLabels, TargetsPastTheCodeBecomeExtraLabels) {
     CodeBuilder b = WithEntry();
     b.Return();
@@ -177,23 +198,25 @@ TEST(ListingLabels, DummyJumpInTheEntryCode) {
 }
 
 // A master assembles its entry code apart from its main code, with the
-// resolution preamble between: a Jump from one into the other keeps its
-// displacement as raw words, where a label would change it.
+// resolution preamble between, which the main code's start label leads to:
+// a Jump or Call from one into the other, or back to the main code's start,
+// keeps its displacement, where a label would change it.
 TEST(ListingLabels, MasterJumpsBetweenEntryAndMainCodeKeepTheirDisplacements) {
     CodeBuilder b;
     b.Perspective().Label("jump").Jump("later").Label("pbh").PbhCall("main", 0x1C).Return();
-    b.Label("main").Return().Label("later").Label("call").Call("pbh").Return();
+    b.Label("main").Return().Label("later").Label("call").Call("pbh").Label("again").Call("main").Return();
     auto o = Open(b);
     auto standard = o->List();
-    EXPECT_NE(standard.text.find("    Jump( :L" + Hex6(o->At(b, "later")) + " )"), std::string::npos) << standard.text;
-    EXPECT_NE(standard.text.find("    Call( :L" + Hex6(o->At(b, "pbh")) + " )"), std::string::npos) << standard.text;
+    for (const char* target : {"later", "pbh", "main"})
+        EXPECT_NE(standard.text.find(":L" + Hex6(o->At(b, target)) + " )"), std::string::npos) << standard.text;
     auto master = o->List(ListingMode::MultiResMaster);
     EXPECT_NE(master.text.find("    dwx( 000D " + Format("%4.4x", {o->At(b, "later") - o->At(b, "jump")}) + " )"),
               std::string::npos)
         << master.text;
-    EXPECT_NE(master.text.find("    Call( :[" + std::to_string(o->At(b, "pbh") - o->At(b, "call")) + "] )"),
-              std::string::npos)
-        << master.text;
+    for (auto [call, target] : {std::pair{"call", "pbh"}, std::pair{"again", "main"}})
+        EXPECT_NE(master.text.find("    Call( :[" + std::to_string(o->At(b, target) - o->At(b, call)) + "] )"),
+                  std::string::npos)
+            << master.text;
 }
 
 TEST(ListingLabels, ForwardJumpInTheEntryCodeIsALabelledJump) {

@@ -170,9 +170,21 @@ private:
             if (need > 0xFFFF) return false;
             count = random_.Between(0, 1) ? need : random_.Between(static_cast<int>(need), 0xFFFF);
         } else {
+            // Now and then one that ends where a later instruction starts:
+            // the walk stays in step and skips the ones between.
+            std::vector<std::int64_t> landings;
+            for (const auto& later : map_->stretches) {
+                const std::int64_t items = later.start - st.start - row.baseLength;
+                if (later.start > st.end && items % row.itemSize == 0 && items / row.itemSize <= 0xFFFF)
+                    landings.push_back(items / row.itemSize);
+            }
             const std::int64_t room = (map_->end - st.end) / row.itemSize;
-            if (room < 1) return false;
-            count = n + random_.Between(1, static_cast<int>(std::min<std::int64_t>(room, 3)));
+            if (!landings.empty() && random_.Between(0, 1) == 0)
+                count = landings[static_cast<std::size_t>(Pick(landings.size()))];
+            else if (room >= 1)
+                count = n + random_.Between(1, static_cast<int>(std::min<std::int64_t>(room, 3)));
+            else
+                return false;
         }
         PutWord(countAt, static_cast<std::uint16_t>(count));
         Note(Format("count of %s at %s set from %d to %d", {std::string(row.name), Hex(st.start), n, count}));
