@@ -2,8 +2,11 @@
 # Builds the fuzz targets with clang, libFuzzer and the address and
 # undefined-behaviour sanitizers, and runs each for SECONDS (default 60)
 # starting from its committed seed corpus. A crash fails the script.
+# usage: ./fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")"
+. scripts/script_args.sh
+quorvel_script_args "$@"
 seconds=${1:-60}
 source scripts/setup.sh
 quorvel_install

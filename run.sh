@@ -4,6 +4,8 @@
 # says how to start it when there is none). It never waits for the window.
 set -euo pipefail
 cd "$(dirname "$0")"
+. scripts/script_args.sh
+quorvel_script_args "$@"
 source scripts/setup.sh
 quorvel_install
 quorvel_build build

@@ -6,6 +6,8 @@
 # FUZZ_SECONDS (default 20) sets how long each fuzz target runs on its seeds.
 set -euo pipefail
 cd "$(dirname "$0")"
+. scripts/script_args.sh
+quorvel_script_args "$@"
 source scripts/setup.sh
 quorvel_install
 quorvel_install_windows

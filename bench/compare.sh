@@ -5,6 +5,8 @@
 # and prints both ratios.
 # usage: bench/compare.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/script_args.sh"
+quorvel_script_args "$@"
 build=${1:-build}
 runs=${2:-5}
 work=$(mktemp -d)

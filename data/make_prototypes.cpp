@@ -4,14 +4,14 @@
 #include <string>
 
 #include "common/platform.hpp"
+#include "common/tool_args.hpp"
 #include "output/prototype_files.hpp"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_prototypes FOLDER\n");
-        return 2;
-    }
-    std::string folder = argv[1];
+    auto args = quorvel::ReadToolArgs(argc, argv, "make_prototypes",
+                                      "FOLDER\nWrites the four prototype .mod files into FOLDER.", 1, 1);
+    if (args.exitCode >= 0) return args.exitCode;
+    std::string folder = args.operands[0];
     if (!folder.empty() && !quorvel::IsPathSeparator(folder.back())) folder += quorvel::PathSeparator();
     if (!quorvel::WritePrototypeFiles(folder)) {
         std::fprintf(stderr, "make_prototypes: could not write the prototype files into %s\n", folder.c_str());

@@ -8,7 +8,10 @@
 #   into BUILD/drawings.
 # Ends with the round trip of every sample in the three listing modes.
 # One line per step, then a summary.
+# usage: main_job.sh [BUILD]
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/script_args.sh"
+quorvel_script_args "$@"
 build=${1:-build}
 cli="$build/quorvel-cli"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel_main_job_XXXXXX")

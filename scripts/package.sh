@@ -8,8 +8,11 @@
 #     data files and header, the icon and the desktop entry).
 # Debug information is stripped from the packed copies. A file missing from
 # either package fails the script.
+# usage: scripts/package.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/script_args.sh
+quorvel_script_args "$@"
 source scripts/setup.sh
 quorvel_install
 quorvel_install_windows

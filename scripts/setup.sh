@@ -2,6 +2,7 @@
 # Installs what the build and the tests need on a Debian 12 machine, only
 # when something is missing. Sourced by run.sh, test.sh and fuzz.sh.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/wine_runners.sh"
 
 quorvel_missing_packages() {
   # The desktop program (Qt 6 widgets), and for its tests an X server
@@ -42,18 +43,23 @@ quorvel_install() {
 }
 
 # The Windows cross-compilers and Wine to run what they build: 64-bit Wine,
-# and 32-bit Wine from the i386 architecture for the 32-bit library.
-quorvel_windows_packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
-  binutils-mingw-w64-i686 wine wine64 wine32:i386)
+# and 32-bit Wine from the i386 architecture for the 32-bit library where
+# the kernel runs 32-bit programs (elsewhere it could never start, and its
+# hundred i386 packages would only cost minutes).
+quorvel_windows_packages() {
+  echo g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine wine64
+  if quorvel_kernel_runs_32bit; then echo wine32:i386; fi
+}
 
 quorvel_install_windows() {
   local missing
-  missing=$(quorvel_missing_of "${quorvel_windows_packages[@]}")
+  # shellcheck disable=SC2046
+  missing=$(quorvel_missing_of $(quorvel_windows_packages))
   [ -z "${missing// }" ] && return 0
   echo "Installing: $missing"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  if [[ " $missing " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     $sudo dpkg --add-architecture i386
   fi
   $sudo apt-get update -qq

@@ -18,12 +18,19 @@
 #     prints, and the round trip passes in the three listing modes;
 #   - two updates of one model at once leave one complete result.
 # usage: wine_tests.sh [NATIVE_BUILD] [WIN64_BUILD] [WIN32_BUILD]
-# When Wine cannot run at all the tests are skipped, except under CI=true,
-# where that fails.
+# 64-bit programs run through Wine's 64-bit loader, 32-bit ones through its
+# 32-bit loader where the kernel runs 32-bit programs; on a machine that
+# cannot, the 32-bit runs are skipped with that reason (a machine's limit,
+# not a failure, under CI=true too). When Wine cannot run at all the tests
+# are skipped, except under CI=true, where that fails.
 set -uo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
+. "$here/script_args.sh"
+quorvel_script_args "$@"
 native=${1:-build}
 win64=${2:-build-win64}
 win32=${3:-build-win32}
+. "$here/wine_runners.sh"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel_wine_XXXXXX")
 export WINEPREFIX="$scratch/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -34,7 +41,7 @@ cleanup() {
 }
 trap cleanup EXIT
 step_tail=12
-. "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
+. "$here/steps.sh"
 
 # The Windows spelling of an absolute POSIX path, on Wine's drive Z:.
 winpath() {
@@ -42,7 +49,24 @@ winpath() {
   printf 'Z:%s' "$p"
 }
 
-if ! wine wineboot -i >"$scratch/wineboot.log" 2>&1 || ! wine "$win64/quorvel-cli.exe" --help >/dev/null 2>&1; then
+loader64=$(quorvel_wine_loader 64) || loader64=""
+loader32=$(quorvel_wine_loader 32) || loader32=""
+# WINELOADER tells Wine which loader starts the prefix's own programs
+# (wineboot, reg) when a 64-bit program starts them.
+[ -n "$loader64" ] && export WINELOADER=$loader64
+wine64() { "$loader64" "$@"; }
+wine32() { env -u WINELOADER "$loader32" "$@"; }
+# Why the 32-bit programs cannot run here, or nothing when they can.
+no32=""
+if ! quorvel_kernel_runs_32bit; then
+  no32="this machine cannot run 32-bit programs"
+elif [ -z "$loader32" ]; then
+  no32="32-bit Wine (wine32:i386) is not installed"
+fi
+
+if [ -z "$loader64" ] || ! wine64 wineboot -i >"$scratch/wineboot.log" 2>&1 ||
+  ! wine64 "$win64/quorvel-cli.exe" --help >/dev/null 2>&1; then
+  [ -z "$loader64" ] && echo "64-bit Wine (wine64) is not installed" >"$scratch/wineboot.log"
   tail -n 5 "$scratch/wineboot.log"
   if [ "${CI:-}" = true ]; then
     echo "Wine cannot run the Windows build here"
@@ -78,7 +102,7 @@ step "64-bit programs need only Windows' DLLs" only_system_dlls x86_64-w64-mingw
 step "32-bit programs need only Windows' DLLs" only_system_dlls i686-w64-mingw32-objdump "$win32"/*.dll "$win32"/*.exe
 
 echo "platform layer"
-step "windows_platform_tests.exe" wine "$win64/windows_platform_tests.exe"
+step "windows_platform_tests.exe" wine64 "$win64/windows_platform_tests.exe"
 
 # The native build's cycle on one sample, then the same under Wine; every
 # file of the cycle and every message is compared.
@@ -106,7 +130,7 @@ both() {
   local to="$scratch/out/$name"
   "$native/quorvel-cli" "${@//@/$n}" >"$to.native" 2>&1
   echo "exit $?" >>"$to.native"
-  wine "$win64/quorvel-cli.exe" "${@//@/$w}" >"$to.windows" 2>&1
+  wine64 "$win64/quorvel-cli.exe" "${@//@/$w}" >"$to.windows" 2>&1
   echo "exit $?" >>"$to.windows"
   diff <(native_text "$to.native") <(windows_text "$to.windows")
 }
@@ -156,13 +180,13 @@ for sample in "$native"/samples/*.mdl; do
 done
 
 info_as_native() {  # SAMPLE
-  diff <("$native/quorvel-cli" info "$1" 2>&1) <(wine "$win64/quorvel-cli.exe" info "$1" 2>&1 | tr -d '\r')
+  diff <("$native/quorvel-cli" info "$1" 2>&1) <(wine64 "$win64/quorvel-cli.exe" info "$1" 2>&1 | tr -d '\r')
 }
 for sample in "$native"/samples/*.mdl; do
   step "info $sample prints what the native build prints" info_as_native "$sample"
 done
 for mode in standard master macro; do
-  step "roundtrip --mode $mode" wine "$win64/quorvel-cli.exe" roundtrip "$(winpath "$PWD/$native/samples")" --mode "$mode"
+  step "roundtrip --mode $mode" wine64 "$win64/quorvel-cli.exe" roundtrip "$(winpath "$PWD/$native/samples")" --mode "$mode"
 done
 
 # Two updates of one layout 11 model at once, a few rounds: the second
@@ -180,9 +204,9 @@ two_updates_at_once() {
   cmp -s "$d/alone_a.mdl" "$d/alone_b.mdl" && return 1
   for round in 1 2 3 4 5; do
     cp "$native/samples/cub_fs2002.mdl" "$d/plane.mdl"
-    wine "$win64/quorvel-cli.exe" update "$(winpath "$d/plane.mdl")" "$(winpath "$d/a.bgl")" --no-backup >/dev/null &
+    wine64 "$win64/quorvel-cli.exe" update "$(winpath "$d/plane.mdl")" "$(winpath "$d/a.bgl")" --no-backup >/dev/null &
     a=$!
-    wine "$win64/quorvel-cli.exe" update "$(winpath "$d/plane.mdl")" "$(winpath "$d/b.bgl")" --no-backup >/dev/null &
+    wine64 "$win64/quorvel-cli.exe" update "$(winpath "$d/plane.mdl")" "$(winpath "$d/b.bgl")" --no-backup >/dev/null &
     b=$!
     wait "$a" || return 1
     wait "$b" || return 1
@@ -201,12 +225,12 @@ cp "$win64/quorvel-cli.exe" "$shellprog/"
 # Quorvel.ini beside the program, byte for byte; the editor in the 32-bit
 # view of HKEY_LOCAL_MACHINE.
 config_in_registry() {
-  wine "$shellprog/quorvel-cli.exe" config --editor 'C:\windows\notepad.exe' --assembler-dir 'C:\SCASM' \
+  wine64 "$shellprog/quorvel-cli.exe" config --editor 'C:\windows\notepad.exe' --assembler-dir 'C:\SCASM' \
     --source-dir 'D:\Src' >/dev/null || return 1
   cmp <(printf '[Assembler]\r\nC:\\SCASM\\\r\n[SourcePath]\r\nD:\\Src\\\r\n') "$shellprog/Quorvel.ini" || return 1
-  wine reg query 'HKLM\Software\Wow6432Node\KOVA Systems\Quorvel' /v 'Editor Path/Name' | tr -d '\r' |
+  wine64 reg query 'HKLM\Software\Wow6432Node\KOVA Systems\Quorvel' /v 'Editor Path/Name' | tr -d '\r' |
     grep -qF 'C:\windows\notepad.exe' || return 1
-  wine "$shellprog/quorvel-cli.exe" config --json | tr -d '\r' | grep -qF '"editorPath": "C:\\windows\\notepad.exe"'
+  wine64 "$shellprog/quorvel-cli.exe" config --json | tr -d '\r' | grep -qF '"editorPath": "C:\\windows\\notepad.exe"'
 }
 # A simulator of the 32-bit view, found by the Windows build in the registry
 # and by the native build in the prefix's system.reg.
@@ -214,10 +238,10 @@ simulators_json() {  # FOLDER (as JSON spells it, ending in the separator) SEPAR
   printf '{"simulators": [{"caption": "Flight Simulator 2002", "shortName": "FltSim 2002", "exeName": "FS2002.exe", "folder": "%s", "aircraftFolder": "%sAircraft%s"}], "selected": 0, "groupShown": true, "launchCaption": "Launch FltSim 2002"}' "$1" "$1" "$2"
 }
 simulators_in_registry() {
-  wine reg add 'HKLM\Software\Microsoft\Microsoft Games\Flight Simulator\8.0' /v 'EXE Path' /d 'C:\FS2002' \
+  wine64 reg add 'HKLM\Software\Microsoft\Microsoft Games\Flight Simulator\8.0' /v 'EXE Path' /d 'C:\FS2002' \
     /reg:32 /f >/dev/null 2>&1 || return 1
   local windows native_out
-  windows=$(wine "$shellprog/quorvel-cli.exe" simulators --json | tr -d '\r') || return 1
+  windows=$(wine64 "$shellprog/quorvel-cli.exe" simulators --json | tr -d '\r') || return 1
   diff <(simulators_json 'C:\\FS2002\\' '\\') <(printf '%s' "$windows") || return 1
   wineserver -k  # the registry reaches system.reg
   native_out=$("$native/quorvel-cli" simulators --json) || return 1
@@ -242,7 +266,7 @@ cabi() {  # BITS BUILD
   fi
   local sample
   sample=$(ls "$native"/samples/*.mdl | head -n 1)
-  wine "$2/load_tolvane.exe" "$(winpath "$PWD/$2/Tolvane.dll")" "$(winpath "$dir")" \
+  "wine$1" "$2/load_tolvane.exe" "$(winpath "$PWD/$2/Tolvane.dll")" "$(winpath "$dir")" \
     --check "$(winpath "$PWD/$sample")" "${args[@]}" || return 1
   for s in "${args[@]}"; do
     [ "$s" = --assemble ] && continue
@@ -252,12 +276,21 @@ cabi() {  # BITS BUILD
 }
 bound_at_load() {  # BITS BUILD
   mkdir -p "$scratch/load$1"
-  wine "$2/bind_at_load.exe" "$(winpath "$scratch/load$1")"
+  "wine$1" "$2/bind_at_load.exe" "$(winpath "$scratch/load$1")"
 }
 step "64-bit Tolvane.dll bound when the program loads" bound_at_load 64 "$win64"
-step "32-bit Tolvane.dll bound when the program loads" bound_at_load 32 "$win32"
 step "64-bit Tolvane.dll: both exports by name" cabi 64 "$win64"
-step "32-bit Tolvane.dll: both exports by name, every listing assembled as natively" cabi 32 "$win32"
+if [ -z "$no32" ]; then
+  step "32-bit Tolvane.dll bound when the program loads" bound_at_load 32 "$win32"
+  step "32-bit Tolvane.dll: both exports by name, every listing assembled as natively" cabi 32 "$win32"
+elif [ "${CI:-}" = true ] && quorvel_kernel_runs_32bit; then
+  # The setup installs 32-bit Wine wherever the kernel can run it.
+  wine32_missing() { echo "$no32 (the setup installs it where the kernel runs 32-bit programs)"; return 1; }
+  step "32-bit Wine runs the 32-bit Tolvane.dll" wine32_missing
+else
+  skipped=2
+  echo "  SKIPPED  the 2 runs of the 32-bit Tolvane.dll: $no32"
+fi
 
-echo "Wine: $passed passed, $failed failed"
+echo "Wine: $passed passed, $failed failed${skipped:+, $skipped skipped}"
 [ "$failed" -eq 0 ]

@@ -129,9 +129,21 @@ static void TemporaryLogPath(char* out, size_t size) {
 #endif
 }
 
+static const char kUsage[] = "usage: load_tolvane LIBRARY FOLDER [--check MODEL] [--assemble SOURCE]...\n";
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc && i < 3; ++i) {
+        if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
+            fputs(kUsage, stdout);
+            return 0;
+        }
+        if (argv[i][0] == '-') {
+            fprintf(stderr, "load_tolvane: unknown option %s\n%s", argv[i], kUsage);
+            return 2;
+        }
+    }
     if (argc < 3) {
-        fprintf(stderr, "usage: load_tolvane LIBRARY FOLDER [--check MODEL] [--assemble SOURCE]...\n");
+        fputs(kUsage, stderr);
         return 2;
     }
 #ifdef _WIN32

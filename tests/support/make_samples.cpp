@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/tool_args.hpp"
 #include "input/identify.hpp"
 #include "model_builder.hpp"
 #include "sample_aircraft.hpp"
@@ -12,11 +13,10 @@ using namespace quorvel;
 using namespace quorvel::testkit;
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_samples FOLDER\n");
-        return 2;
-    }
-    std::filesystem::path dir = argv[1];
+    auto args = ReadToolArgs(argc, argv, "make_samples",
+                             "FOLDER\nWrites the bundled sample models (one aircraft in six layouts) into FOLDER.", 1, 1);
+    if (args.exitCode >= 0) return args.exitCode;
+    std::filesystem::path dir = args.operands[0];
     std::filesystem::create_directories(dir);
     struct Sample {
         int layout;

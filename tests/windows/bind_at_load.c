@@ -4,12 +4,18 @@
    missing file and must give 0; a clean source gives -1.
    usage: bind_at_load FOLDER */
 #include <stdio.h>
+#include <string.h>
 
 #include "library/exports/tolvane_api.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: bind_at_load FOLDER\n");
+    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+        puts("usage: bind_at_load FOLDER");
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        if (argc == 2) fprintf(stderr, "bind_at_load: unknown option %s\n", argv[1]);
+        fputs("usage: bind_at_load FOLDER\n", stderr);
         return 2;
     }
     char path[4096];
