@@ -266,6 +266,16 @@ TEST(ListingUnknownCodes, InTheLastWordTheListingEndsThere) {
     EXPECT_EQ(o->ui.messages.back().text,
               Format("Unidentified Hex Code $H6B at End of File (Hex Offset $H%4.4x)", {o->At(b, "x")}));
     EXPECT_EQ(o->ui.messages.back().kind, MessageKind::Warning);
+
+    // A data table's word there is no end word either: it stays, and the
+    // listing goes on to its end.
+    o->PutWord(o->At(b, "x"), 0x0001);
+    t = o->List();
+    EXPECT_EQ(t.outcome, ListingText::Outcome::Complete);
+    EXPECT_NE(t.text.find("    Return\r\n;**** Animate Translation Data Table word at the end of the code - written as "
+                          "raw data ****\r\n    dwx( 0001 )\r\n"),
+              std::string::npos)
+        << t.text;
 }
 
 // The scan walks the entry and the main code in one sweep: whatever it
