@@ -1,8 +1,11 @@
 // The round trip of generated models: the input bytes choose the layout,
-// the instructions of the table with their operand values, and data tables
-// behind Jumps; the model is listed, assembled and compared in all three
-// listing modes. A model that opens must come back byte for byte; anything
-// else stops the run with the description printed.
+// the instructions of the table with their operand values, data tables
+// behind Jumps, and whether and how the model is then broken (bytes changed,
+// targets inside instructions, counts past the block, ...); the model is
+// listed, assembled and compared in all three listing modes. A model that
+// opens must list, its listing must assemble, and the code must come back
+// byte for byte unless the listing warned that it would not; anything else
+// stops the run with the description printed.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "broken_models.hpp"
 #include "common/platform.hpp"
 #include "model_builder.hpp"
 #include "random_code.hpp"
@@ -61,9 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider provider(data, size);
     const int layout = provider.ConsumeIntegralInRange<int>(1, 11);
     const int count = provider.ConsumeIntegralInRange<int>(1, 48);
+    // Polygons a multi-resolution listing leaves out, or none.
+    const bool keptWhole = provider.ConsumeBool();
+    // testkit::kBreakageCount: left whole.
+    const int breakage = provider.ConsumeIntegralInRange<int>(0, testkit::kBreakageCount);
     ProviderSource random(provider);
-    // Listed in every mode: no polygon a multi-resolution listing leaves out.
-    auto model = testkit::BuildModel(layout, testkit::PickedInstructionsCode(random, count, true));
+    testkit::BrokenModel m;
+    m.layout = layout;
+    m.model = testkit::BuildModel(layout, testkit::PickedInstructionsCode(random, count, keptWhole));
+    m.what = "random code, layout " + std::to_string(layout);
+    if (breakage < testkit::kBreakageCount) m = testkit::Break(m, static_cast<testkit::Breakage>(breakage), random);
+    const auto& model = m.model;
 
     namespace fs = std::filesystem;
     const fs::path dir(ScratchFolder());
@@ -72,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (ListingMode mode : {ListingMode::Standard, ListingMode::MultiResMaster, ListingMode::MultiResMacro}) {
         RoundTripResult r = RunRoundTrip(modelPath, mode, (dir / "work").string());
         if (r.outcome == RoundTripResult::Outcome::Failed && r.step == "open") return 0;
-        if (r.outcome != RoundTripResult::Outcome::Identical) {
-            std::fprintf(stderr, "round trip of layout %d, %s listing: %s\nmodel %s, listing %s\n", layout,
+        const bool warned = r.outcome == RoundTripResult::Outcome::Different && !r.listingWarning.empty();
+        if (r.outcome != RoundTripResult::Outcome::Identical && !warned) {
+            std::fprintf(stderr, "round trip of %s, %s listing: %s\nmodel %s, listing %s\n", m.what.c_str(),
                          ModeName(mode), DescribeRoundTrip(r).c_str(), modelPath.c_str(), r.listingPath.c_str());
             std::fflush(stderr);
             __builtin_trap();

@@ -29,6 +29,9 @@ constexpr const char* kHelp =
     "  --vertices-per-line   textured polygons with one vertex per line\n"
     "  --force               overwrite an existing listing\n"
     "\n"
+    "A listing that will not assemble back to the model's code unchanged is\n"
+    "written with a warning that names the first place where it differs.\n"
+    "\n"
     "exit status: 0 listing written, 2 error (unreadable or unlistable model,\n"
     "existing listing kept, bad usage)\n";
 
@@ -84,6 +87,8 @@ int RunDisasm(const Args& argsIn) {
     ui.quiet = true;
     ListingStatus status = WriteSourceListing(session, request, *model, ui);
     if (status.outcome != ListingStatus::Outcome::Written) return kExitError;
+    // Written, but the code it assembles to will differ from the model's.
+    if (!status.warning.empty()) ui.ShowMessage(MessageKind::Warning, status.warning, MessageButtons::Ok);
     std::printf("%s\n", sourcePath.c_str());
     return kExitOk;
 }

@@ -71,9 +71,13 @@ bool Poly(std::string& out, const DecodedInstruction& d, const ListingContext& c
     }
     out += ";Invalid xxPoly( ) command with less than 3 vertices";
     NewLine(out);
-    // A multi-resolution listing leaves the polygon out; the standard one
-    // keeps it as words, so that the code assembles back unchanged.
-    if (c.MultiRes()) return true;
+    // A multi-resolution listing leaves the polygon out (and says so); the
+    // standard one keeps it as words, so that the code assembles back
+    // unchanged.
+    if (c.MultiRes()) {
+        if (c.inexact) c.inexact->Add(d.offset, std::string(d.info->name) + "( ) with less than 3 vertices left out");
+        return true;
+    }
     out += "     Dwx( ";
     for (std::size_t at = 0; at < d.info->baseLength; at += 2) {
         Hex16(out, d.U16At(at));

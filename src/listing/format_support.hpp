@@ -33,10 +33,11 @@ inline void FixedW(std::string& out, double v, int width, int decimals) {
 }
 inline void Deg(std::string& out, std::int64_t angle) { AppendDegrees(out, angle); }
 // The target of the first field: its label, or, when the listing places no
-// label there (the scan records none), the displacement itself as ":[n]",
-// which every label field reads.
+// label there (the scan records none) or places it where the reference does
+// not reach it (another part of a multi-resolution listing), the
+// displacement itself as ":[n]", which every label field reads.
 inline void TargetLabel(std::string& out, const DecodedInstruction& d, const ListingContext& c) {
-    if (!c.targets || c.targets->IndexOf(d.Target(0)) != 0) {
+    if (c.NamesLabel(d.Target(0))) {
         AppendLabelDigits(out, d.Target(0), c);
         return;
     }

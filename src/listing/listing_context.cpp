@@ -15,6 +15,32 @@ bool WalkedOffsets::Contains(std::int64_t offset) const {
     return std::binary_search(sorted_.begin(), sorted_.end(), static_cast<std::int32_t>(offset));
 }
 
+std::int64_t WalkedOffsets::NextAfter(std::int64_t offset) const {
+    auto it = std::upper_bound(sorted_.begin(), sorted_.end(), offset,
+                               [](std::int64_t a, std::int32_t b) { return a < static_cast<std::int64_t>(b); });
+    return it == sorted_.end() ? INT64_MAX : *it;
+}
+
+void InexactPlaces::Add(std::int64_t offset, std::string what) {
+    if (count++ == 0) {
+        firstOffset = offset;
+        firstWhat = std::move(what);
+    }
+}
+
+std::string InexactListingWarning(const InexactPlaces& places) {
+    if (places.count == 0) return {};
+    std::string text = "This listing will not assemble back to the model's code unchanged: " + places.firstWhat +
+                       " at Hex Offset $H";
+    AppendHexUpper(text, static_cast<std::uint32_t>(places.firstOffset), 4);
+    if (places.count > 1) {
+        text += " (and ";
+        AppendDecimal(text, places.count - 1);
+        text += places.count == 2 ? " more place)" : " more places)";
+    }
+    return text;
+}
+
 std::int32_t LabelTargets::Count() const {
     return session_->TargetCount();
 }

@@ -21,6 +21,8 @@ public:
     WalkedOffsets() = default;
     explicit WalkedOffsets(const ModelSession& s);
     bool Contains(std::int64_t offset) const;
+    // The first walked offset after `offset`; INT64_MAX when there is none.
+    std::int64_t NextAfter(std::int64_t offset) const;
 
 private:
     std::vector<std::int32_t> sorted_;
@@ -39,6 +41,19 @@ private:
     const ModelSession* session_;
 };
 
+// Places where the listing cannot give the model's code back: the first
+// one, for the warning that names it, and how many there are.
+struct InexactPlaces {
+    std::int64_t firstOffset = -1;
+    std::string firstWhat;
+    int count = 0;
+
+    void Add(std::int64_t offset, std::string what);
+};
+
+// The warning for a listing with inexact places; empty when there are none.
+std::string InexactListingWarning(const InexactPlaces& places);
+
 struct ListingContext {
     ListingMode mode = ListingMode::Standard;
     bool verticesOnePerLine = false;
@@ -46,8 +61,22 @@ struct ListingContext {
     std::int32_t bglOffset = 0;
     const WalkedOffsets* walked = nullptr;
     const LabelTargets* targets = nullptr;
+    // The stretch of code that assembles in one piece with the code being
+    // written (the whole block in a standard listing; the entry code, or the
+    // main code, of a master; the main code of a macro listing). A label
+    // outside it would not give the displacement back.
+    std::int64_t reachFrom = INT64_MIN;
+    std::int64_t reachTo = INT64_MAX;
+    // Where the writers note what they leave out (may be null).
+    InexactPlaces* inexact = nullptr;
 
     bool MultiRes() const { return IsMultiRes(mode); }
+    // Whether a reference to `target` may name its label: the listing
+    // places one there, in the stretch that assembles with the reference.
+    bool NamesLabel(std::int64_t target) const {
+        if (target < reachFrom || target > reachTo) return false;
+        return !targets || targets->IndexOf(target) != 0;
+    }
 };
 
 inline void NewLine(std::string& out) { out += kNewLine; }

@@ -1,5 +1,7 @@
 #include "listing/listing_request.hpp"
 
+#include <algorithm>
+
 #include "common/platform.hpp"
 #include "input/mdl_format.hpp"
 
@@ -33,8 +35,13 @@ ListingRequest MakeListingRequest(const ModelSession& s, const std::string& sour
     const std::int64_t end = static_cast<std::int64_t>(s.bglOffset) + s.bglLength;
     const std::int64_t entry = EntryCodeStart(s.mdlFormat, s.bglOffset);
     std::int64_t start = s.firstPbhCallTarget;
+    // A target that is no instruction the scan walked (inside one, or in
+    // data) starts no main code either: its walk would read instructions
+    // out of step with the scan's.
+    const bool walked = std::find(s.commandOffsets.begin() + (s.commandOffsets.empty() ? 0 : 1), s.commandOffsets.end(),
+                                  s.firstPbhCallTarget) != s.commandOffsets.end();
     if (entry < 0) start = s.bglOffset;
-    else if (start < entry || start > end) start = entry;
+    else if (start < entry || start > end || (start < end && !walked)) start = entry;
     r.mainCodeStart = static_cast<std::int32_t>(start);
     r.mainCodeLength = static_cast<std::int32_t>(end - start);
     return r;

@@ -34,6 +34,9 @@ struct ListingStatus {
     Outcome outcome = Outcome::Failed;
     std::string statusText;   // status panel 1
     std::string sourceLabel;  // the source label (Label8)
+    // A listing written that will not assemble back to the model's code
+    // unchanged: the warning that names the place (ListingText::warning).
+    std::string warning;
 };
 
 inline bool IsMultiRes(ListingMode m) { return m != ListingMode::Standard; }
@@ -47,9 +50,10 @@ std::string SourceNameOf(const std::string& sourcePath);
 std::int64_t EntryCodeStart(MdlFormat format, std::int32_t bglOffset);
 
 // A request filled from an opened session. The main code starts at the first
-// PBHCall's target; a model whose first PBHCall target is not inside the
-// block after the entry code start (no PBHCall at all, or a stale value), and
-// every layout without entry code, is listed whole as main code.
+// PBHCall's target; a model whose first PBHCall target is not an instruction
+// the scan walked inside the block after the entry code start (no PBHCall at
+// all, a stale value, a target inside an instruction), and every layout
+// without entry code, is listed whole as main code.
 ListingRequest MakeListingRequest(const ModelSession& s, const std::string& sourcePath, ListingMode mode);
 
 }  // namespace quorvel

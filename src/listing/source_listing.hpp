@@ -16,11 +16,14 @@ namespace quorvel {
 struct ListingText {
     enum class Outcome : std::uint8_t {
         Complete,          // the whole listing
-        StoppedAtEndWord,  // an unknown last word: the listing ends with "EndA" (a warning was shown)
+        StoppedAtEndWord,  // an unknown last word: the listing ends after it, with "EndA" (a warning was shown)
         Failed,            // a message has been shown; the text must not be used
     };
     Outcome outcome = Outcome::Failed;
     std::string text;
+    // Not empty when the listing will not assemble back to the model's code
+    // unchanged: the first place, named, and how many more there are.
+    std::string warning;
 };
 
 // The listing of the model whose whole file is `file`, in memory. Messages

@@ -75,6 +75,9 @@ inline constexpr const char* kUnableToLocate = "Unable to locate ";
 inline constexpr const char* kErrorInAssembling = "Error in assembling";
 inline constexpr const char* kNoLogFound = "No Compiler Error Log came from the assembler: ";
 inline constexpr const char* kCannotFindSimulator = "Cannot Find Flight Simulator program";
+// Asked before the model is updated with code from a listing that warned it
+// will not give the model's code back unchanged (its warning goes first).
+inline constexpr const char* kUpdateAnywayQuestion = "Write the new code into the model anyway?";
 
 // How many times the timer looks for an outside assembler's log before it
 // gives up: ten minutes at one look every three seconds.
@@ -298,6 +301,9 @@ private:
     ShellEnvironment environment_;
     bool opened_ = false;
     std::string sourceName_;
+    // The warning of the listing this window wrote, while it is the source:
+    // code assembled from it does not give the model's code back unchanged.
+    std::string listingWarning_;
     std::vector<std::uint8_t> modelBytes_;  // the opened model as the scan saw it
     SimulatorDetection simulators_;
     int pollsLeft_ = 0;

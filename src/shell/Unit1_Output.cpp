@@ -10,6 +10,12 @@ namespace quorvel {
 
 void TForm1::sbUpdateClick() {
     if (!opened_ || BglFName.text.empty()) return;
+    // The code comes from a listing that said it would not give the model's
+    // code back unchanged: the user decides before the model is changed.
+    if (!listingWarning_.empty() &&
+        ports_.ui.ShowMessage(MessageKind::Warning, listingWarning_ + "\n\n" + kUpdateAnywayQuestion,
+                              MessageButtons::YesNo) != MessageAnswer::Yes)
+        return;
     OutputOutcome outcome = UpdateModelInPlace(session, BglFName.text, ports_.ui);
     if (outcome.status != OutputStatus::Done) return;
     sBar[1].text = outcome.statusText;

@@ -44,6 +44,7 @@ std::string QuotedIfBlank(const std::string& parameter) {
 }  // namespace
 
 void TForm1::btnCancelClick() {
+    listingWarning_.clear();
     OpenMDL1.enabled = sbOpen.enabled = true;
     Compile1.enabled = sbComp.enabled = sbFly.enabled = false;
     sBar[1].text = " ";
@@ -190,6 +191,7 @@ ListingMode TForm1::ChosenMode() const {
 }
 
 void TForm1::ResetForNewSource() {
+    listingWarning_.clear();
     OpenMDL1.enabled = sbOpen.enabled = false;
     Compile1.enabled = sbComp.enabled = sbFly.enabled = false;
     SceFName.text.clear();
@@ -235,6 +237,7 @@ void TForm1::BtnOKClick() {
 }
 
 void TForm1::SaveListing() {
+    listingWarning_.clear();
     const std::string path = SceFName.text;
     // An existing file is replaced only when the user says so; the model
     // itself is refused by the writer without a question.
@@ -260,11 +263,17 @@ void TForm1::SaveListing() {
     ListingStatus status = WriteSourceListing(session, request, modelBytes_, ports_.ui);
     if (!status.statusText.empty()) sBar[1].text = status.statusText;
     if (!status.sourceLabel.empty()) Label8.caption = status.sourceLabel;
+    // Written, but what it assembles to will differ from the model's code.
+    if (status.outcome == ListingStatus::Outcome::Written && !status.warning.empty()) {
+        listingWarning_ = status.warning;
+        ports_.ui.ShowMessage(MessageKind::Warning, listingWarning_, MessageButtons::Ok);
+    }
 }
 
 void TForm1::btnReloadClick() {
     sbFly.enabled = false;
     if (!AskSourceFile(false)) return;
+    listingWarning_.clear();
     Label8.caption = kUsingPreviousSourceText;
     SourceChosen();
 }

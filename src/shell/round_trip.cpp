@@ -104,6 +104,8 @@ RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, con
         return Fail("list", listUi.FirstProblem("the listing could not be written"));
     if (!WriteFileAtomically(listingPath, listing.text)) return Fail("list", "cannot write " + listingPath);
 
+    const std::string warning = listing.warning;
+
     // A macro listing is not a source of its own: a one-line master invokes
     // it. A master invokes two macro files; the model's own macro listing
     // stands in for both. The macro files are read from disk; the source is
@@ -133,6 +135,7 @@ RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, con
     if (!assembled) {
         auto failed = Fail("assemble", FirstErrorLine(st));
         failed.listingPath = listingPath;  // kept for inspection
+        failed.listingWarning = warning;
         return failed;
     }
     if (st.output.size() < 4) return Fail("assemble", "no code");
@@ -151,6 +154,7 @@ RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, con
                                                                               static_cast<std::int64_t>(s.bglLength)});
             }
             r.listingPath = listingPath;
+            r.listingWarning = warning;
             return r;
         }
         spans.push_back({s.bglOffset, 0, s.bglLength});
@@ -166,13 +170,15 @@ RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, con
     // The block's final zero word comes back as the end word of "EndA".
     auto r = Compare(s, *file, code, spans);
     r.listingPath = listingPath;
+    r.listingWarning = warning;
     return r;
 }
 
 std::string DescribeRoundTrip(const RoundTripResult& r) {
     switch (r.outcome) {
         case RoundTripResult::Outcome::Identical: return "identical";
-        case RoundTripResult::Outcome::Different: return "different " + r.reason;
+        case RoundTripResult::Outcome::Different:
+            return "different " + r.reason + (r.listingWarning.empty() ? "" : " (the listing warned: " + r.listingWarning + ")");
         case RoundTripResult::Outcome::Failed: return "failed (" + r.step + "): " + r.reason;
     }
     return {};

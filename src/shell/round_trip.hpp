@@ -16,6 +16,9 @@ struct RoundTripResult {
     std::string reason;  // Failed: why; Different: where and what
     std::int64_t firstDifference = -1;  // absolute file offset in the model
     std::string listingPath;            // kept for inspection
+    // The listing's own warning that it will not give the code back
+    // unchanged (empty when it gives no such warning).
+    std::string listingWarning;
 };
 
 // Runs the round trip of one model in `scratchDir` (which must exist): the

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "code_builder.hpp"
+#include "common/text_format.hpp"
 #include "model_builder.hpp"
 #include "run_command.hpp"
 #include "sample_aircraft.hpp"
@@ -84,6 +86,25 @@ TEST_F(DisasmCli, Errors) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "bad.scx"));
+}
+
+// A listing that leaves code out is written, with one warning that names
+// the place; a listing that gives every byte back says nothing.
+TEST_F(DisasmCli, WarnsWhereTheListingLeavesCodeOut) {
+    testkit::CodeBuilder b;
+    b.Perspective().PbhCall("main", 0x1C).Return().Label("main");
+    b.Label("poly").Poly(0, 0, 32767, 0, {0, 1}).Return();
+    auto model = Model("short.mdl", b.Build());
+    const std::int64_t poly = testkit::CodeOffsetFor(7) + static_cast<std::int64_t>(b.OffsetOf("poly"));
+    auto r = Disasm(ShellQuote(model) + " --master");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, Format("quorvel-cli: warning: This listing will not assemble back to the model's code unchanged: "
+                            "Poly( ) with less than 3 vertices left out at Hex Offset $H%4.4x\n",
+                            {poly}));
+    EXPECT_TRUE(std::filesystem::exists(dir / "short.scz"));
+    r = Disasm(ShellQuote(model));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
 }
 
 TEST_F(DisasmCli, Help) {

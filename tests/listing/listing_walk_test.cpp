@@ -65,24 +65,104 @@ CodeBuilder WithEntry() {
 
 std::string Hex6(std::int64_t v) { return Format("%6.6x", {v}); }
 
-TEST(ListingLabels, TargetsInsideInstructionsMoveToTheNextBoundaries) {
+// A label inside an instruction stands at its own offset: the instruction
+// is written as raw words around it, so that every reference to the label
+// assembles to the displacement the model holds.
+TEST(ListingLabels, TargetsInsideInstructionsStandAtTheirOwnOffsets) {
     CodeBuilder b = WithEntry();
     b.Label("points").Points(0, {{1, 2, 3}, {4, 5, 6}}).Label("r1").Return().Label("r2").Return();
     auto o = Open(b);
     o->AddTarget(o->At(b, "points") + 2);
     o->AddTarget(o->At(b, "points") + 4);
+    o->AddTarget(o->At(b, "r2") + 1);  // an odd offset, the block's last byte
     auto t = o->List();
     ASSERT_EQ(t.outcome, ListingText::Outcome::Complete);
-    // The first is placed after the Points list, the second after the next
-    // instruction; each comment names where the walk stood.
-    const std::string expected = "\t )\r\n"
-                                 ";  *~*~* Dummy Jump Label *~*~* at address 0x" + Hex6(o->At(b, "r1")) + "\r\n"
+    EXPECT_TRUE(t.warning.empty());
+    const std::string expected = ":L" + Hex6(o->At(b, "points")) + "\r\n"
+                                 ";**** Points( ) with a Call or Jump target inside it - written as raw data ****\r\n"
+                                 "    dwx( 001A )\r\n"
                                  ":L" + Hex6(o->At(b, "points") + 2) + "\r\n"
-                                 "    Return\r\n"
-                                 ";  *~*~* Dummy Jump Label *~*~* at address 0x" + Hex6(o->At(b, "r2")) + "\r\n"
+                                 "    dwx( 0000 )\r\n"
                                  ":L" + Hex6(o->At(b, "points") + 4) + "\r\n"
-                                 "    Return\r\n";
+                                 "    dwx( 0002 0001 0002 0003 0004 0005 0006 )\r\n"
+                                 "    Return\r\n"
+                                 ";**** Return( ) with a Call or Jump target inside it - written as raw data ****\r\n"
+                                 "    Dbd( 34 )\r\n"
+                                 ":L" + Hex6(o->At(b, "r2") + 1) + "\r\n"
+                                 "    Dbd( 0 )\r\n";
     EXPECT_NE(t.text.find(expected), std::string::npos) << t.text;
+    EXPECT_EQ(t.text.find("Dummy Jump Label"), std::string::npos);
+}
+
+// What does not fit where the scan's walk puts it (a count that runs past
+// the code block, a table whose rows run past the Jump's target) is written
+// as raw words up to there, labels at their own offsets; the listing reads
+// nothing past the block.
+TEST(ListingLabels, PiecesThatDoNotFitTheirPlaceAreWrittenRaw) {
+    struct Case {
+        const char* name;
+        CodeBuilder code;
+        std::string patched;          // label of the word to patch
+        std::uint16_t word;
+        std::string from, limit;      // the raw words run from one label to the other
+        std::string expected;         // the comment and the raw words
+    };
+    CodeBuilder pastBlock = WithEntry();
+    pastBlock.Call("r").Label("pts").Op(0x1A).Word(0).Label("count").Word(1).Word(1).Word(2).Word(3);
+    pastBlock.Label("r").Return().Return().Label("end");
+    CodeBuilder pastTarget = WithEntry();
+    pastTarget.Jump("after").Label("table").InterpolationTable({{1, 2}}).Label("after").Return();
+    pastTarget.Label("rows");
+    Case cases[] = {
+        {"count past the block", pastBlock, "count", 2, "pts", "end",
+         ";**** Points( ) running past the end of the code block - written as raw data ****\r\n"
+         "    dwx( 001A 0000 0002 0001 0002 0003 )\r\n:L@r\r\n    dwx( 0022 0022 )\r\n"},
+        {"rows past the Jump's target", pastTarget, "", 3, "table", "after",
+         ";**** Interpolate Data Table overlapping the instruction at :L@after - written as raw data ****\r\n"
+         "    dwx( 0000 0000 0000 0000 0000 0000 0003 0001 0002 )\r\n:L@after\r\n    Return\r\n"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto o = Open(c.code);
+        // The row count of the table is its seventh word.
+        const std::int32_t at = c.patched.empty() ? o->At(c.code, "table") + 12 : o->At(c.code, c.patched);
+        o->PutWord(at, c.word);
+        ASSERT_FALSE(ScanModelCode(o->s, o->file, o->ui));
+        std::string expected = c.expected;
+        for (const char* label : {"r", "after"}) {
+            const std::string mark = std::string(":L@") + label;
+            for (auto p = expected.find(mark); p != std::string::npos; p = expected.find(mark))
+                expected.replace(p, mark.size(), ":L" + Hex6(o->At(c.code, label)));
+        }
+        auto t = o->List();
+        ASSERT_EQ(t.outcome, ListingText::Outcome::Complete);
+        EXPECT_NE(t.text.find(":L" + Hex6(o->At(c.code, c.from)) + "\r\n" + expected), std::string::npos) << t.text;
+        EXPECT_TRUE(t.warning.empty());
+        // The same listing from the bytes up to the block's end.
+        o->file.resize(static_cast<std::size_t>(o->s.bglOffset + o->s.bglLength));
+        EXPECT_EQ(o->List().text, t.text);
+    }
+}
+
+// The one form that leaves code out, a short polygon in a multi-resolution
+// listing, is a warning naming the first place and counting the others;
+// the same polygon kept as raw words (it holds a label) is none.
+TEST(ListingWarnings, NameWhatTheListingLeavesOut) {
+    CodeBuilder b = WithEntry();
+    b.Label("p1").Poly(0, 0, 32767, 0, {0, 1}).Label("p2").Poly(0, 0, 32767, 0, {2}).Return();
+    auto o = Open(b);
+    EXPECT_TRUE(o->List().warning.empty());
+    const std::string first = Format("Poly( ) with less than 3 vertices left out at Hex Offset $H%4.4x", {o->At(b, "p1")});
+    for (ListingMode mode : {ListingMode::MultiResMaster, ListingMode::MultiResMacro}) {
+        auto t = o->List(mode);
+        ASSERT_EQ(t.outcome, ListingText::Outcome::Complete);
+        EXPECT_EQ(t.warning, "This listing will not assemble back to the model's code unchanged: " + first +
+                                 " (and 1 more place)");
+    }
+    o->AddTarget(o->At(b, "p2") + 2);
+    auto t = o->List(ListingMode::MultiResMacro);
+    EXPECT_EQ(t.warning, "This listing will not assemble back to the model's code unchanged: " + first);
+    EXPECT_NE(t.text.find(";**** Poly( ) with a Call or Jump target inside it"), std::string::npos) << t.text;
 }
 
 TEST(ListingLabels, TargetsPastTheCodeBecomeExtraLabels) {
@@ -105,16 +185,38 @@ TEST(ListingLabels, DummyJumpInTheEntryCode) {
     CodeBuilder b;
     b.Perspective().Op(0x0D).Int16(-2).PbhCall("main", 0x1C).Return().Label("main").Return();
     auto o = Open(b);
+    // The master listing keeps the raw Jump too: without it the entry code
+    // would lose four bytes.
+    for (ListingMode mode : {ListingMode::Standard, ListingMode::MultiResMaster}) {
+        auto t = o->List(mode);
+        ASSERT_EQ(t.outcome, ListingText::Outcome::Complete);
+        EXPECT_NE(t.text.find("    Perspective\r\n; ***** Dummy Jump ***** \r\n    dwx( 000D FFFE )\r\n\r\n"
+                              "    PBHCall("),
+                  std::string::npos)
+            << t.text;
+    }
+}
+
+// A master assembles its entry code apart from its main code, with the
+// resolution preamble between, which the main code's start label leads to:
+// a Jump or Call from one into the other, or back to the main code's start,
+// keeps its displacement, where a label would change it.
+TEST(ListingLabels, MasterJumpsBetweenEntryAndMainCodeKeepTheirDisplacements) {
+    CodeBuilder b;
+    b.Perspective().Label("jump").Jump("later").Label("pbh").PbhCall("main", 0x1C).Return();
+    b.Label("main").Return().Label("later").Label("call").Call("pbh").Label("again").Call("main").Return();
+    auto o = Open(b);
     auto standard = o->List();
-    ASSERT_EQ(standard.outcome, ListingText::Outcome::Complete);
-    EXPECT_NE(standard.text.find("    Perspective\r\n; ***** Dummy Jump ***** \r\n    dwx( 000D FFFE )\r\n\r\n"
-                                 "    PBHCall("),
-              std::string::npos)
-        << standard.text;
-    // The master listing leaves the raw line out (only the empty line stays).
+    for (const char* target : {"later", "pbh", "main"})
+        EXPECT_NE(standard.text.find(":L" + Hex6(o->At(b, target)) + " )"), std::string::npos) << standard.text;
     auto master = o->List(ListingMode::MultiResMaster);
-    ASSERT_EQ(master.outcome, ListingText::Outcome::Complete);
-    EXPECT_NE(master.text.find("    Perspective\r\n\r\n    PBHCall("), std::string::npos) << master.text;
+    EXPECT_NE(master.text.find("    dwx( 000D " + Format("%4.4x", {o->At(b, "later") - o->At(b, "jump")}) + " )"),
+              std::string::npos)
+        << master.text;
+    for (auto [call, target] : {std::pair{"call", "pbh"}, std::pair{"again", "main"}})
+        EXPECT_NE(master.text.find("    Call( :[" + std::to_string(o->At(b, target) - o->At(b, call)) + "] )"),
+                  std::string::npos)
+            << master.text;
 }
 
 TEST(ListingLabels, ForwardJumpInTheEntryCodeIsALabelledJump) {
@@ -128,7 +230,7 @@ TEST(ListingLabels, ForwardJumpInTheEntryCodeIsALabelledJump) {
 }
 
 TEST(ListingUnknownCodes, StopTheListingWithTheirMessage) {
-    for (std::uint16_t code : {0x4F, 0x6B, 0x8E, 0xC7}) {
+    for (std::uint16_t code : {0x4F, 0x6B, 0xC7}) {
         CodeBuilder b = WithEntry();
         b.Label("x").Nop().Return().Return();
         auto o = Open(b);
@@ -143,26 +245,57 @@ TEST(ListingUnknownCodes, StopTheListingWithTheirMessage) {
     }
 }
 
+// The listing ends there, after the word itself ("EndA" alone would put an
+// end word in its place) and the labels past it. A macro listing ends as a
+// macro file does: an "EndA" in it would end the master that takes it in.
 TEST(ListingUnknownCodes, InTheLastWordTheListingEndsThere) {
     CodeBuilder b = WithEntry();
     b.Return().Label("x").Nop();
     auto o = Open(b);
     o->PutWord(o->At(b, "x"), 0x6B);
+    const std::string word = "    Return\r\n;**** Unidentified Hex Code at the end of the code - written as raw data ****\r\n"
+                             "    dwx( 006B )\r\n;  *~*~* Extra Label *~*~*\r\n:L" + Hex6(o->At(b, "x") + 2);
+    auto macro = o->List(ListingMode::MultiResMacro);
+    EXPECT_EQ(macro.outcome, ListingText::Outcome::StoppedAtEndWord);
+    EXPECT_NE(macro.text.find(word + "@\r\n;;;End of Macro File\r\n"), std::string::npos) << macro.text;
     auto t = o->List();
     EXPECT_EQ(t.outcome, ListingText::Outcome::StoppedAtEndWord);
-    EXPECT_EQ(t.text.substr(t.text.size() - 18), "    Return\r\nEndA\r\n");
+    const std::string end = word + "\r\nEndA\r\n";
+    ASSERT_GE(t.text.size(), end.size());
+    EXPECT_EQ(t.text.substr(t.text.size() - end.size()), end);
     EXPECT_EQ(o->ui.messages.back().text,
               Format("Unidentified Hex Code $H6B at End of File (Hex Offset $H%4.4x)", {o->At(b, "x")}));
     EXPECT_EQ(o->ui.messages.back().kind, MessageKind::Warning);
+
+    // A data table's word there is no end word either: it stays, and the
+    // listing goes on to its end.
+    o->PutWord(o->At(b, "x"), 0x0001);
+    t = o->List();
+    EXPECT_EQ(t.outcome, ListingText::Outcome::Complete);
+    EXPECT_NE(t.text.find("    Return\r\n;**** Animate Translation Data Table word at the end of the code - written as "
+                          "raw data ****\r\n    dwx( 0001 )\r\n"),
+              std::string::npos)
+        << t.text;
 }
 
-TEST(ListingUnknownCodes, EntryCodeUnknownCodeAbandonsTheListing) {
+// The scan walks the entry and the main code in one sweep: whatever it
+// walks in either is an instruction in both. A code it does not know still
+// abandons the listing.
+TEST(ListingUnknownCodes, EitherWalkListsWhatTheScanWalks) {
     CodeBuilder b;
-    b.Perspective().Label("x").Op(0x30).Int16(1).PbhCall("main", 0x1C).Return().Label("main").Return();
-    auto o = Open(b);  // Brightness is not in the entry code's set
+    b.Perspective().Label("x").Op(0x30).Int16(1).PbhCall("main", 0x1C).Return().Label("main");
+    b.Label("y").Op(0x8E).Word(7).Return();
+    auto o = Open(b);  // Brightness is not in the entry code's set, nor VFileMarker in the main code's
     auto t = o->List();
+    ASSERT_EQ(t.outcome, ListingText::Outcome::Complete);
+    EXPECT_NE(t.text.find("    Perspective\r\n    Brightness( "), std::string::npos) << t.text;
+    EXPECT_NE(t.text.find("    VFileMarker( 7 )"), std::string::npos) << t.text;
+
+    o->PutWord(o->At(b, "x"), 0xC7);
+    t = o->List();
     EXPECT_EQ(t.outcome, ListingText::Outcome::Failed);
-    EXPECT_EQ(o->ui.messages.back().text, Format("Unidentified Code $H30 at $H%4.4x in Header Code", {o->At(b, "x")}));
+    ASSERT_FALSE(o->ui.messages.empty());
+    EXPECT_EQ(o->ui.messages.back().text, Format("Unidentified Code $HC7 at $H%4.4x in Header Code", {o->At(b, "x")}));
 }
 
 TEST(ListingInput, CodeRunningPastTheFileIsAnErrorNotAPartialListing) {
@@ -250,9 +383,12 @@ TEST(ListingRequest, MainCodeStartFallsBackToTheWholeBlock) {
     s.mdlFormat = 7;
     s.bglOffset = 4268;
     s.bglLength = 100;
+    s.commandOffsets = {0, 4268, 4274, 4300, 4304};
     s.firstPbhCallTarget = 4300;
     EXPECT_EQ(MakeListingRequest(s, "a.scx", ListingMode::Standard).mainCodeStart, 4300);
     EXPECT_EQ(MakeListingRequest(s, "a.scx", ListingMode::Standard).mainCodeLength, 68);
+    s.firstPbhCallTarget = 4302;  // inside an instruction
+    EXPECT_EQ(MakeListingRequest(s, "a.scx", ListingMode::Standard).mainCodeStart, 4268);
     s.firstPbhCallTarget = 0;  // no PBHCall: everything is main code
     EXPECT_EQ(MakeListingRequest(s, "a.scx", ListingMode::Standard).mainCodeStart, 4268);
     s.mdlFormat = 1;

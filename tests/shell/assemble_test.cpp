@@ -3,6 +3,8 @@
 // an accepted assembly offers.
 #include <gtest/gtest.h>
 
+#include "code_builder.hpp"
+#include "model_builder.hpp"
 #include "shell/assemblers.hpp"
 #include "shell/file_names.hpp"
 #include "shell_fixture.hpp"
@@ -263,6 +265,64 @@ TEST_F(Assembling, ALibraryFileThatIsNoLibraryIsNoAssembly) {
     EXPECT_EQ(LastMessage(), "Error in assembling" + source);
     EXPECT_FALSE(timer.running);
     EXPECT_FALSE(FileExists(sourceFolder + "AsmErr.log"));
+}
+
+// A listing that will not give the model's code back says so when it is
+// written, and the update of the model from it asks first.
+TEST_F(Assembling, AListingThatWarnedIsConfirmedBeforeTheUpdate) {
+    testkit::CodeBuilder b;
+    b.Perspective().PbhCall("main", 0x1C).Return().Label("main");
+    b.Poly(0, 0, 32767, 0, {0, 1}).Return();  // a multi-resolution listing leaves it out
+    const std::string model = work + "short.mdl";
+    ASSERT_TRUE(testkit::WriteBytes(model, testkit::BuildModel(7, b.Build())));
+    const auto original = *ReadWholeFile(model);
+    const std::string src = work + "src" + PathSeparator();
+    TForm1& f = Form();
+    Open(model);
+    // The master takes the macro files in: the model's own macro listing.
+    for (const char* macro : {"short.scza", "short.sczb"}) {
+        f.rbMacroClick();
+        SaveAs(src + macro);
+    }
+    f.rbMultiClick();
+    ui.messages.clear();
+    SaveAs(src + "short.scz");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string warning = ui.messages[0].text;
+    EXPECT_EQ(ui.messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(warning.rfind("This listing will not assemble back to the model's code unchanged: Poly( ) with less than "
+                            "3 vertices left out at Hex Offset $H",
+                            0),
+              0u)
+        << warning;
+
+    f.rgAsmblrClick(2);
+    f.Compile1Click();
+    ASSERT_TRUE(timer.Tick());
+    ASSERT_TRUE(f.sbUpdate.enabled) << LastMessage();
+    ui.messages.clear();
+    ui.answers = {MessageAnswer::No};
+    f.sbUpdateClick();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, warning + "\n\nWrite the new code into the model anyway?");
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(*ReadWholeFile(model) == original);
+
+    ui.answers = {MessageAnswer::Yes, MessageAnswer::No};  // anyway; no backup
+    f.sbUpdateClick();
+    EXPECT_EQ(f.sBar[1].text, ".mdl File has been updated");
+    EXPECT_FALSE(*ReadWholeFile(model) == original);
+
+    // A listing that gives the code back leaves the update unasked.
+    f.rbFullClick();
+    SaveAs(src + "short.scx");
+    f.Compile1Click();
+    ASSERT_TRUE(timer.Tick());
+    ui.messages.clear();
+    ui.answers = {MessageAnswer::No};  // no backup
+    f.sbUpdateClick();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNoCancel) << ui.messages[0].text;
 }
 
 TEST_F(Assembling, TheErrorLogWindowOfScFreeClosesAtOnce) {
