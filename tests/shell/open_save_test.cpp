@@ -3,6 +3,7 @@
 // earlier listing, the editor, the checker, help and closing.
 #include <gtest/gtest.h>
 
+#include "common/text_format.hpp"
 #include "model_builder.hpp"
 #include "shell/uSelDir.hpp"
 #include "shell_fixture.hpp"
@@ -29,6 +30,7 @@ TEST_F(OpenModel, ACancelledOpenAfterAModelEmptiesTheWindowWithoutIdentifying) {
     EXPECT_EQ(f.Label14.caption, "");
     EXPECT_EQ(f.Label27.caption, "");
     EXPECT_EQ(f.Label28.caption, "");
+    EXPECT_EQ(f.AirPath(), "");
     EXPECT_FALSE(f.sbSaveAir.enabled);
     EXPECT_FALSE(f.Compile1.enabled || f.sbComp.enabled || f.sbUpdate.enabled || f.sbNewMdl.enabled ||
                  f.sbFly.enabled);
@@ -64,7 +66,7 @@ TEST_F(OpenModel, ShowsItsStepsAndEndsWithTheStandardListingChosen) {
     EXPECT_EQ(f.Label13.colour, clWindowText);
     EXPECT_EQ(f.Label7.caption, f.Label16.caption);
     EXPECT_EQ(f.Label7.caption.size(), 9u);
-    EXPECT_EQ(f.MdlDatLen.value, f.session.bglLength);
+    EXPECT_EQ(f.Label7.caption, Format("%9.0n", {std::int64_t{f.session.bglLength}}));
     EXPECT_EQ(f.Commands.text, std::to_string(f.session.CommandCount() - 1) + " Commands");
     EXPECT_FALSE(f.Panel3.visible);
     f.Label6Click();
@@ -130,13 +132,13 @@ TEST_F(OpenModel, ThePreviewFollowsTheOpenedModel) {
     Open(Sample());
     ASSERT_TRUE(f.btnPreview.visible);
     f.btnPreviewClick();
-    EXPECT_TRUE(f.Preview.Visible);
-    EXPECT_EQ(f.Preview.Caption, "Preview - cub_aafconv98.mdl");
+    EXPECT_TRUE(f.Preview.visible);
+    EXPECT_EQ(f.Preview.caption, "Preview - cub_aafconv98.mdl");
     EXPECT_FALSE(f.Preview.picture.faces.empty());
     Open(Sample("cub_fsds_long.mdl"));
-    EXPECT_EQ(f.Preview.Caption, "Preview - cub_fsds_long.mdl");
+    EXPECT_EQ(f.Preview.caption, "Preview - cub_fsds_long.mdl");
     f.OpenMDL1Click();  // cancelled: no model, nothing to see
-    EXPECT_FALSE(f.Preview.Visible);
+    EXPECT_FALSE(f.Preview.visible);
     EXPECT_FALSE(f.btnPreview.visible);
 }
 
