@@ -391,7 +391,7 @@ std::optional<ScanFailure> ScanModelCode(ModelSession& s, Bytes file, UiPort& ui
 
 OpenResult ResultOfScan(const ScanFailure& failure, const std::string& modelPath) {
     if (failure.message.empty()) return OpenResult::Stopped(OpenResult::Status::Reported, {});  // shown during the walk
-    return OpenResult::Stopped(failure.earlyEnd ? OpenResult::Status::EarlyEnd : OpenResult::Status::ScanError,
+    return OpenResult::Stopped(failure.earlyEnd ? OpenResult::Status::EarlyEnd : OpenResult::Status::Error,
                                failure.message, modelPath);
 }
 

@@ -51,9 +51,9 @@ ScaleFigures ScaleFromExponent(std::int16_t scaleExponent);
 void NormalisePartExtents(ModelSession& s);
 
 // Looks for the "_LM" night variant of each bitmap texture in the model's
-// texture folder (beside its "model" folder, or one the user picks) and
-// appends those found to the bitmap list. False only when the list would
-// exceed its capacity (a message has been shown).
-bool FindNightTextures(ModelSession& s, UiPort& ui);
+// texture folder (beside its "model" folder, or one the user picks through
+// ui, which is also warned when there is none) and appends those found to
+// the bitmap list. An Error only when the list would exceed its capacity.
+OpenResult FindNightTextures(ModelSession& s, UiPort& ui);
 
 }  // namespace quorvel

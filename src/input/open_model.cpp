@@ -41,8 +41,7 @@ ModelRead IdentifyAndReadModel(ModelSession& s, const std::string& path) {
 
 OpenResult ScanAndPrepareModel(ModelSession& s, Bytes bytes, UiPort& ui) {
     if (auto failure = ScanModelCode(s, bytes, ui)) return ResultOfScan(*failure, s.modelPath);
-    if (!PrepareScannedModel(s, ui)) return OpenResult::Stopped(OpenResult::Status::Reported, {});
-    return {};
+    return PrepareScannedModel(s, ui);
 }
 
 ModelRead OpenModelFile(ModelSession& s, const std::string& path, UiPort& ui) {
@@ -62,18 +61,17 @@ OpenResult OpenModelBytes(ModelSession& s, const std::string& path, Bytes bytes,
     return ScanAndPrepareModel(s, bytes, ui);
 }
 
-bool PrepareScannedModel(ModelSession& s, UiPort& ui) {
+OpenResult PrepareScannedModel(ModelSession& s, UiPort& ui) {
     s.maxDataLength = LayoutOf(s.mdlFormat).maxDataLength;
 
     // The standard texture list box shows every name after two blanks, and
     // the listing writer reads the names from there.
     for (std::size_t k = 1; k < s.standardTextures.size(); ++k) s.standardTextures[k] = "  " + s.standardTextures[k];
     if (!s.parts.empty()) NormalisePartExtents(s);
-    if (s.bitmapTextures.size() > 1 && !FindNightTextures(s, ui)) {
-        s.mdlFormat = 0;
-        return false;
-    }
-    return true;
+    if (s.bitmapTextures.size() < 2) return {};
+    OpenResult night = FindNightTextures(s, ui);
+    if (!night) s.mdlFormat = 0;
+    return night;
 }
 
 }  // namespace quorvel

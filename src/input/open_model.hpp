@@ -47,9 +47,9 @@ OpenResult ScanAndPrepareModel(ModelSession& s, Bytes bytes, UiPort& ui);
 
 // What an open does after a successful scan: maxDataLength from the final
 // layout, two blanks before every standard texture name, the parts
-// normalised and the night textures looked for. False: the night-texture
-// check could not be made (a message has been shown; mdlFormat is 0).
-bool PrepareScannedModel(ModelSession& s, UiPort& ui);
+// normalised and the night textures looked for. An Error: the night-texture
+// check could not be made (mdlFormat is 0).
+OpenResult PrepareScannedModel(ModelSession& s, UiPort& ui);
 
 // The same for a model file already read into memory (bytes is the file at
 // path from its start): a caller that goes on to list the model works on the

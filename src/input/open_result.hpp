@@ -12,7 +12,7 @@ struct OpenResult {
         FileError,      // the file cannot be opened or read, or is too large: text, path, reason
         NotRecognised,  // no layout matches, or its block lies outside the file: path
         BadBlockEnd,    // the block does not end properly: the checker may repair it (path)
-        ScanError,      // the code scan stopped: text
+        Error,          // the code scan or the texture lists stopped the open: text
         EarlyEnd,       // an end word before the block's last word: text; the checker may repair it
         Reported,       // stopped by a step that has told the user already
     };

@@ -118,7 +118,9 @@ void TForm1::OpenMDL1Click() {
     ports_.ui.Repaint();
     if (scanned) {
         OpenFlowUi openUi(ports_.ui, SelDir, *this);
-        scanned = PrepareScannedModel(session, openUi);
+        OpenResult prepared = PrepareScannedModel(session, openUi);
+        ShowOpenResult(ports_.ui, prepared, checker);
+        scanned = static_cast<bool>(prepared);
     }
 
     if (scanned) {

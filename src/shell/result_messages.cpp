@@ -27,7 +27,7 @@ void ShowOpenResult(UiPort& ui, const OpenResult& result, const CheckerCall& run
             // The model stays unopened, repaired or not.
             ui.ShowFileMessage(MessageKind::Error, result.text, result.path, result.reason);
             return;
-        case OpenResult::Status::ScanError: ui.ShowMessage(MessageKind::Error, result.text, MessageButtons::Ok); return;
+        case OpenResult::Status::Error: ui.ShowMessage(MessageKind::Error, result.text, MessageButtons::Ok); return;
         case OpenResult::Status::EarlyEnd:
             ui.ShowMessage(MessageKind::Information, result.text, MessageButtons::Ok);
             if (repaired())

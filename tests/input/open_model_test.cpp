@@ -134,8 +134,10 @@ TEST_F(NightTextureTree, NamesWithoutBmpAndTheNameLimit) {
         many.bitmapTextures.push_back(name);
     }
     ScriptedUi ui;
-    EXPECT_FALSE(FindNightTextures(many, ui));
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Too Many Texture Files to check for Night Textures (more than 64)"});
+    OpenResult r = FindNightTextures(many, ui);
+    EXPECT_EQ(r.status, OpenResult::Status::Error);
+    EXPECT_EQ(r.text, "Too Many Texture Files to check for Night Textures (more than 64)");
+    EXPECT_TRUE(ui.messages.empty());  // the caller presents it
 }
 
 TEST(OpenModel, MissingFile) {

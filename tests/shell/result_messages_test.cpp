@@ -38,7 +38,7 @@ TEST(OpenResultShown, MessagesAndTheCheckerFollowTheStatus) {
          {"Invalid BGL EOF Byte. Click OK to Run Travik",
           "You must now close and then restart Quorvel to use the corrected file", unknown},
          {MessageKind::Information, MessageKind::Information, MessageKind::Error}, true},
-        {"scan error", OpenResult::Stopped(Status::ScanError, "Too Many Calls", model), false, {"Too Many Calls"},
+        {"scan error", OpenResult::Stopped(Status::Error, "Too Many Calls", model), false, {"Too Many Calls"},
          {MessageKind::Error}, false},
         {"early end, repaired", OpenResult::Stopped(Status::EarlyEnd, "Early end", model), true,
          {"Early end", "Click OK, and then re-open the corrected file"},
