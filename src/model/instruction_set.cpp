@@ -332,7 +332,7 @@ std::string_view KeywordText(int code) {
 }
 
 bool IsWalkedCode(std::uint16_t code, bool inEntryCode) {
-    if (code <= 0x03) return true;
+    if (code <= op::RotationTable) return true;  // the data table words and Nop
     const auto* row = FindInstruction(code);
     if (!row) return false;
     return (row->walks & (inEntryCode ? WalkEntry : WalkMain)) != 0;
