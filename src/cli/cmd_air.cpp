@@ -44,20 +44,26 @@ int RunAir(const Args& argsIn) {
     auto tail = TakeOption(args, "--tail", &m4);
     if (auto status = UsageError(args, 1, kHelp, m1 || m2 || m3 || m4)) return *status;
     ConsoleUi ui;
-    auto texts = ReadAirTexts(args[0], ui);
-    if (!texts) return kExitError;
     if (!title && !description && !specification && !tail) {
+        auto texts = ReadAirTexts(args[0], ui);
+        if (!texts) return kExitError;
         std::printf("Aircraft Title: %s\n", texts->title.c_str());
         PrintLines("Model description:", texts->descriptionLines);
         PrintLines("Model specification:", texts->specificationLines);
         std::printf("Tail Number: %s\n", texts->tailNumber.c_str());
         return kExitOk;
     }
-    if (title) texts->title = *title;
-    if (description) texts->descriptionLines = SplitMemoLines(*description);
-    if (specification) texts->specificationLines = SplitMemoLines(*specification);
-    if (tail) texts->tailNumber = *tail;
-    OutputOutcome outcome = WriteAirTexts(args[0], *texts, ui);
+    // The texts not given keep the values the file holds when it is
+    // written, read under the same lock as the write.
+    OutputOutcome outcome = UpdateAirTexts(
+        args[0],
+        [&](AirTexts& texts) {
+            if (title) texts.title = *title;
+            if (description) texts.descriptionLines = SplitMemoLines(*description);
+            if (specification) texts.specificationLines = SplitMemoLines(*specification);
+            if (tail) texts.tailNumber = *tail;
+        },
+        ui);
     if (outcome.status != OutputStatus::Done) return kExitError;
     std::printf("%s\n", outcome.statusText.c_str());
     return kExitOk;

@@ -105,6 +105,7 @@ int RunRoundtrip(const Args& argsIn) {
         PrintError("unknown option '" + *bad + "'");
         return kExitError;
     }
+    DropEndOfOptions(args);
     if (args.empty()) {
         std::fputs(kHelp, stderr);
         return kExitError;

@@ -393,7 +393,7 @@ void ShowScanFailure(const ScanFailure& failure, const std::string& modelPath, U
                      const CheckerCall& runChecker) {
     if (failure.message.empty()) return;  // shown during the walk
     if (!failure.earlyEnd) {
-        ui.ShowMessage(MessageKind::Error, failure.message, MessageButtons::Ok);
+        ui.ShowFileMessage(MessageKind::Error, failure.message, modelPath, "");
         return;
     }
     ui.ShowMessage(MessageKind::Information, failure.message, MessageButtons::Ok);

@@ -41,6 +41,25 @@ OutputOutcome Stop(UiPort& ui, OutputStatus status, std::string_view text, const
     return o;
 }
 
+// The whole file, refused when it is larger than any .air file: no more
+// than the limit is ever read. `failed` gets the message shown.
+std::optional<std::vector<std::uint8_t>> ReadAirFile(const std::string& path, UiPort& ui,
+                                                     OutputOutcome* failed = nullptr) {
+    std::string reason;
+    auto file = ReadFileStart(path, kMaxAirFileSize + 1, &reason);
+    OutputOutcome stopped;
+    if (!file) {
+        stopped = Stop(ui, OutputStatus::Failed, kCouldNotOpenAir, path, reason);
+    } else if (file->size() > kMaxAirFileSize) {
+        stopped = Stop(ui, OutputStatus::Failed, kAirFileTooLarge, path,
+                       "more than " + std::to_string(kMaxAirFileSize >> 20) + " MB; no .air file is that large");
+    } else {
+        return file;
+    }
+    if (failed) *failed = stopped;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::vector<AirRecord>> ParseAirRecords(Bytes file) {
@@ -106,12 +125,8 @@ std::vector<std::uint8_t> BuildAirFile(Bytes oldFile, const std::vector<AirRecor
 }
 
 std::optional<AirTexts> ReadAirTexts(const std::string& path, UiPort& ui) {
-    std::string reason;
-    auto file = ReadWholeFile(path, &reason);
-    if (!file) {
-        Stop(ui, OutputStatus::Failed, kCouldNotOpenAir, path, reason);
-        return std::nullopt;
-    }
+    auto file = ReadAirFile(path, ui);
+    if (!file) return std::nullopt;
     auto records = ParseAirRecords(*file);
     if (!records) {
         Stop(ui, OutputStatus::Failed, kAirRecordPastEnd, path);
@@ -121,16 +136,23 @@ std::optional<AirTexts> ReadAirTexts(const std::string& path, UiPort& ui) {
 }
 
 OutputOutcome WriteAirTexts(const std::string& path, const AirTexts& texts, UiPort& ui) {
-    // Locked from the read to the rename, so that the records carried over
-    // are the ones of the file replaced.
+    return UpdateAirTexts(path, [&](AirTexts& t) { t = texts; }, ui);
+}
+
+OutputOutcome UpdateAirTexts(const std::string& path, const std::function<void(AirTexts&)>& change, UiPort& ui) {
+    // Locked from the read to the rename, so that the texts changed and the
+    // records carried over are the ones of the file replaced.
     AtomicFileWriter writer(path);
     if (!writer.Open()) return Stop(ui, OutputStatus::Failed, kCouldNotWriteAir, path, writer.FailureReason());
-    std::string reason;
-    auto file = ReadWholeFile(writer.TargetPath(), &reason);
-    if (!file) return Stop(ui, OutputStatus::Failed, kCouldNotOpenAir, path, reason);
+    OutputOutcome failed;
+    auto file = ReadAirFile(writer.TargetPath(), ui, &failed);
+    if (!file) return failed;
     auto records = ParseAirRecords(*file);
     if (!records) return Stop(ui, OutputStatus::Failed, kAirRecordPastEnd, path);
+    AirTexts texts = TextsFromAir(*file, *records);
+    change(texts);
     std::vector<std::uint8_t> bytes = BuildAirFile(*file, *records, texts);
+    file.reset();
     if (!writer.Write(bytes.data(), bytes.size()) || !writer.Commit())
         return Stop(ui, OutputStatus::Failed, kCouldNotWriteAir, path, writer.FailureReason());
     OutputOutcome o;
