@@ -242,6 +242,7 @@ bool AtomicFileWriter::CreateTemporary() {
                 // Taken for a stale one in the moment before its lock.
                 file_.Close();
                 RemoveName(tmp_);
+                reason_ = "the temporary file could not be locked";
                 continue;
             }
             if (lock_.IsOpen()) file_.TakeAccessFrom(lock_);

@@ -42,7 +42,8 @@ SettingsFileContent ReadSettingsFile(const std::string& path) {
             text.append(line).append("\r\n");
             return ++lines < kLinesRead;
         },
-        kMaxFolderLength + 1, &reason);
+        // Room for all four lines, should they end in lone CRs.
+        kLinesRead * (kMaxFolderLength + 2), &reason);
     if (!read) {
         c.status = SettingsFileContent::Status::Failed;
         c.error = "Cannot read the settings file " + path + ": " + reason;
