@@ -8,8 +8,23 @@
 
 namespace quorvel::cli {
 
+namespace {
+
+constexpr const char* kEndOfOptions = "--";
+
+// Where the options end: at the "--", or at the end.
+std::vector<std::string>::const_iterator OptionsEnd(const std::vector<std::string>& args) {
+    return std::find(args.begin(), args.end(), kEndOfOptions);
+}
+
+std::vector<std::string>::iterator OptionsEnd(std::vector<std::string>& args) {
+    return std::find(args.begin(), args.end(), kEndOfOptions);
+}
+
+}  // namespace
+
 bool WantsHelp(const std::vector<std::string>& args) {
-    return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
+    return std::any_of(args.begin(), OptionsEnd(args), [](const std::string& a) { return a == "--help" || a == "-h"; });
 }
 
 int RunWithHelp(const std::vector<std::string>& args, const char* help,
@@ -23,17 +38,18 @@ int RunWithHelp(const std::vector<std::string>& args, const char* help,
 }
 
 bool TakeFlag(std::vector<std::string>& args, const std::string& flag) {
-    auto it = std::find(args.begin(), args.end(), flag);
-    if (it == args.end()) return false;
+    auto end = OptionsEnd(args);
+    auto it = std::find(args.begin(), end, flag);
+    if (it == end) return false;
     args.erase(it);
     return true;
 }
 
 std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name, bool* missingValue) {
     if (missingValue) *missingValue = false;
-    for (auto it = args.begin(); it != args.end(); ++it) {
+    for (auto it = args.begin(); it != OptionsEnd(args); ++it) {
         if (*it == name) {
-            if (it + 1 == args.end()) {
+            if (it + 1 == args.end() || *(it + 1) == kEndOfOptions) {
                 if (missingValue) *missingValue = true;
                 args.erase(it);
                 return std::nullopt;
@@ -52,17 +68,23 @@ std::optional<std::string> TakeOption(std::vector<std::string>& args, const std:
 }
 
 std::optional<std::string> UnknownOption(const std::vector<std::string>& args) {
-    for (const auto& a : args)
-        if (a.size() > 1 && a[0] == '-') return a;
+    for (auto it = args.begin(); it != OptionsEnd(args); ++it)
+        if (it->size() > 1 && (*it)[0] == '-') return *it;
     return std::nullopt;
 }
 
-std::optional<int> UsageError(const std::vector<std::string>& operands, std::size_t count, const char* help,
+void DropEndOfOptions(std::vector<std::string>& args) {
+    auto it = OptionsEnd(args);
+    if (it != args.end()) args.erase(it);
+}
+
+std::optional<int> UsageError(std::vector<std::string>& operands, std::size_t count, const char* help,
                               bool misuse) {
     if (auto bad = UnknownOption(operands)) {
         PrintError("unknown option '" + *bad + "'");
         return 2;
     }
+    DropEndOfOptions(operands);
     if (operands.size() != count || misuse) {
         std::fputs(help, stderr);
         return 2;

@@ -13,6 +13,10 @@
 
 namespace quorvel::cli {
 
+// Options stand before a "--" argument, if there is one; everything after
+// it is an operand, a name that begins with "-" too. The functions below
+// look at the options only.
+
 // True when the arguments ask for help ("--help" or "-h").
 bool WantsHelp(const std::vector<std::string>& args);
 
@@ -30,6 +34,9 @@ std::optional<std::string> TakeOption(std::vector<std::string>& args, const std:
                                       bool* missingValue = nullptr);
 // First argument that starts with "-" (an option nobody took), if any.
 std::optional<std::string> UnknownOption(const std::vector<std::string>& args);
+// Removes the "--" that ends the options, once they have been taken: what
+// is left are the operands.
+void DropEndOfOptions(std::vector<std::string>& args);
 
 void PrintError(const std::string& text);
 // "quorvel-cli: PATH: TEXT (REASON)", the reason left out when empty.
@@ -37,8 +44,9 @@ void PrintFileError(const std::string& text, const std::string& path, const std:
 
 // Once a command has taken its options: an option nobody took, a wrong
 // number of operands or a bad combination (`misuse`) is a usage error. Gives
-// the exit status to return then, or nothing when the usage is right.
-std::optional<int> UsageError(const std::vector<std::string>& operands, std::size_t count, const char* help,
+// the exit status to return then, or nothing when the usage is right. The
+// "--" that ends the options is removed from `operands`.
+std::optional<int> UsageError(std::vector<std::string>& operands, std::size_t count, const char* help,
                               bool misuse = false);
 
 // A text as a JSON string, quotes included.

@@ -37,21 +37,26 @@ int AirCommand(Args& args) {
     auto tail = TakeOption(args, "--tail", &m4);
     if (auto status = UsageError(args, 1, kHelp, m1 || m2 || m3 || m4)) return *status;
     ConsoleUi ui;
-    AirTextsRead read = ReadAirTexts(args[0]);
-    if (ShowStopped(ui, read.outcome)) return kExitError;
-    AirTexts* texts = &read.texts;
     if (!title && !description && !specification && !tail) {
-        std::printf("Aircraft Title: %s\n", texts->title.c_str());
-        PrintLines("Model description:", texts->descriptionLines);
-        PrintLines("Model specification:", texts->specificationLines);
-        std::printf("Tail Number: %s\n", texts->tailNumber.c_str());
+        AirTextsRead read = ReadAirTexts(args[0]);
+        if (ShowStopped(ui, read.outcome)) return kExitError;
+        const AirTexts& texts = read.texts;
+        std::printf("Aircraft Title: %s\n", texts.title.c_str());
+        PrintLines("Model description:", texts.descriptionLines);
+        PrintLines("Model specification:", texts.specificationLines);
+        std::printf("Tail Number: %s\n", texts.tailNumber.c_str());
         return kExitOk;
     }
-    if (title) texts->title = *title;
-    if (description) texts->descriptionLines = SplitMemoLines(*description);
-    if (specification) texts->specificationLines = SplitMemoLines(*specification);
-    if (tail) texts->tailNumber = *tail;
-    OutputOutcome outcome = WriteAirTexts(args[0], *texts);
+    // The texts not given keep the values the file holds when it is
+    // written, read under the same lock as the write.
+    OutputOutcome outcome = UpdateAirTexts(
+        args[0],
+        [&](AirTexts& texts) {
+            if (title) texts.title = *title;
+            if (description) texts.descriptionLines = SplitMemoLines(*description);
+            if (specification) texts.specificationLines = SplitMemoLines(*specification);
+            if (tail) texts.tailNumber = *tail;
+        });
     if (ShowStopped(ui, outcome)) return kExitError;
     std::printf("%s\n", outcome.statusText.c_str());
     return kExitOk;

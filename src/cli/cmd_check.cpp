@@ -15,10 +15,13 @@ constexpr const char* kHelp =
     "usage: quorvel-cli check MODEL [--fix-length | --fix-to-first-terminator]\n"
     "\n"
     "Walks MODEL's code as the model checker does and prints the checker's\n"
-    "log (all of it is written to Travik.log in the temporary folder; of a\n"
-    "very long log only the first and last lines are printed). When the walk\n"
-    "finds where the code really ends, a repair can rewrite the model's\n"
-    "4-byte length field; nothing else in the file changes.\n"
+    "log, which is also written to Travik.log in the user's own folder\n"
+    "quorvel-UID of the temporary folder (of a very long log, its first and\n"
+    "last lines). A log that cannot be written is a warning: the check and\n"
+    "the repairs go on without it. When the walk finds where the code\n"
+    "really ends, a repair can rewrite the model's 4-byte length field;\n"
+    "nothing else in the file changes. The repair measures the model again\n"
+    "under its lock and refuses a model changed since it was checked.\n"
     "\n"
     "  --fix-length                the length up to the end word the walk\n"
     "                              found (\"Correct File Length Data\")\n"
@@ -42,7 +45,6 @@ public:
             form.btnExitClick();
             return;
         }
-        // The window's part of the log; a long log is whole only in its file.
         for (const auto& line : form.LogLines()) std::printf("%s\n", line.c_str());
         std::fflush(stdout);
         if (repair_ == Repair::Length && form.CorrBtn.enabled) {
@@ -73,6 +75,7 @@ int CheckCommand(Args& args) {
         PrintError("unknown option '" + *bad + "'");
         return kExitError;
     }
+    DropEndOfOptions(args);
     if (fixLength && fixToTerminator) {
         PrintError("--fix-length and --fix-to-first-terminator cannot be used together");
         return kExitError;
@@ -92,7 +95,7 @@ int CheckCommand(Args& args) {
     Repair repair = fixLength ? Repair::Length : fixToTerminator ? Repair::FirstTerminator : Repair::None;
     ConsoleUi ui;
     ConsolePresenter presenter(repair);
-    travik::TTravikForm form(path, ui, TemporaryFolder());
+    travik::TTravikForm form(path, ui, travik::CheckerLogFolder());
     presenter.ShowModal(form);
     if (form.Outcome() != travik::CheckOutcome::Checked) return kExitError;
 

@@ -98,6 +98,7 @@ int RoundtripCommand(Args& args) {
         PrintError("unknown option '" + *bad + "'");
         return kExitError;
     }
+    DropEndOfOptions(args);
     if (args.empty()) {
         std::fputs(kHelp, stderr);
         return kExitError;

@@ -41,8 +41,8 @@ int SimulatorsCommand(Args& args) {
         for (const auto& s : d.found) {
             if (!list.empty()) list += ", ";
             list += "{\"caption\": " + JsonString(s.caption) + ", \"shortName\": " + JsonString(s.shortName) +
-                    ", \"exeName\": " + JsonString(s.exeName) + ", \"folder\": " + JsonString(CutPath(s.folder)) +
-                    ", \"aircraftFolder\": " + JsonString(AircraftFolderOf(CutPath(s.folder))) + "}";
+                    ", \"exeName\": " + JsonString(s.exeName) + ", \"folder\": " + JsonString(FolderSetting(s.folder)) +
+                    ", \"aircraftFolder\": " + JsonString(AircraftFolderOf(FolderSetting(s.folder))) + "}";
         }
         std::printf("{\"simulators\": [%s], \"selected\": %s, \"groupShown\": %s, \"launchCaption\": %s}\n",
                     list.c_str(), selected < 0 ? "null" : std::to_string(selected).c_str(),
@@ -51,8 +51,8 @@ int SimulatorsCommand(Args& args) {
         for (std::size_t i = 0; i < d.found.size(); ++i) {
             const auto& s = d.found[i];
             std::printf("%c %s\n    program: %s%s\n    aircraft folder: %s\n",
-                        static_cast<int>(i) == selected ? '*' : ' ', s.caption.c_str(), CutPath(s.folder).c_str(),
-                        s.exeName.c_str(), AircraftFolderOf(CutPath(s.folder)).c_str());
+                        static_cast<int>(i) == selected ? '*' : ' ', s.caption.c_str(), FolderSetting(s.folder).c_str(),
+                        s.exeName.c_str(), AircraftFolderOf(FolderSetting(s.folder)).c_str());
         }
         if (d.found.empty() && !d.failed) std::printf("no simulator found\n");
         std::printf("launch button: %s\n", LaunchCaptionAfter(d).c_str());

@@ -24,8 +24,11 @@ constexpr const char* kHelp =
     "  --no-backup   no backup copy\n"
     "\n"
     "A model that does not open (as 'disasm' opens it) is not updated. The\n"
-    "model is replaced only by a complete new file; a link to it stays a link,\n"
-    "and a second update of the same model waits for the first.\n"
+    "model is replaced only by a complete new file; a symbolic link to it\n"
+    "stays a link, and a second update of the same model waits for the first.\n"
+    "Being a new file, the updated model no longer shares its data with other\n"
+    "hard links to the old one: they keep the model as it was.\n"
+    "\n"
     "exit status: 0 updated, 1 refused (code too big, layout never updated), 2 error\n";
 
 int UpdateCommand(Args& args) {

@@ -19,10 +19,20 @@ Bytes MemorySource::Span(std::int64_t offset, std::size_t width) {
 bool FileSource::Open(const std::string& path, std::string* reason) {
     Close();
     if (!file_.OpenForReading(path, reason)) return false;
-    auto size = file_.Size();
+    return TakeSize(reason);
+}
+
+bool FileSource::Borrow(NativeFile& file, std::string* reason) {
+    Close();
+    source_ = &file;
+    return TakeSize(reason);
+}
+
+bool FileSource::TakeSize(std::string* reason) {
+    auto size = source_->Size();
     if (!size) {
         if (reason) *reason = LastSystemErrorText();
-        file_.Close();
+        Close();
         return false;
     }
     size_ = *size;
@@ -31,6 +41,7 @@ bool FileSource::Open(const std::string& path, std::string* reason) {
 
 void FileSource::Close() {
     file_.Close();
+    source_ = &file_;
     size_ = 0;
     window_.clear();
     window_.shrink_to_fit();
@@ -48,7 +59,7 @@ Bytes FileSource::Span(std::int64_t offset, std::size_t width) {
         auto length = static_cast<std::size_t>(
             std::min<std::uint64_t>(std::max<std::uint64_t>(windowSize_, at - start + width), size_ - start));
         window_.resize(length);
-        auto got = file_.ReadAt(start, window_.data(), length);
+        auto got = source_->ReadAt(start, window_.data(), length);
         if (!got || *got < length) {
             // A file cut short under us reads as the shorter file it now is.
             failed_ = true;
@@ -64,7 +75,7 @@ Bytes FileSource::Span(std::int64_t offset, std::size_t width) {
 std::optional<std::vector<std::uint8_t>> FileSource::ReadStart(std::uint64_t count) {
     count = std::min(count, size_);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
-    auto got = file_.ReadAt(0, bytes.data(), bytes.size());
+    auto got = source_->ReadAt(0, bytes.data(), bytes.size());
     if (!got || *got < bytes.size()) {
         failed_ = true;
         reason_ = got ? "the file changed while it was read" : LastSystemErrorText();

@@ -47,9 +47,16 @@ private:
 class FileSource : public ByteSource {
 public:
     explicit FileSource(std::size_t windowSize = 16 * 1024) : windowSize_(windowSize) {}
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
 
     bool Open(const std::string& path, std::string* reason = nullptr);
+    // Reads through a file opened elsewhere (a locked one), which must stay
+    // open while this source is used.
+    bool Borrow(NativeFile& file, std::string* reason = nullptr);
     void Close();
+    // Which file is read.
+    std::optional<FileIdentity> Identity() const { return source_->Identity(); }
     std::uint64_t Size() const override { return size_; }
     Bytes Span(std::int64_t offset, std::size_t width) override;
     // The file's first `count` bytes (fewer when it is shorter), read apart
@@ -60,7 +67,10 @@ public:
     const std::string& FailureReason() const { return reason_; }
 
 private:
+    bool TakeSize(std::string* reason);
+
     NativeFile file_;
+    NativeFile* source_ = &file_;  // file_, or a borrowed file
     std::size_t windowSize_;
     std::uint64_t size_ = 0;
     std::vector<std::uint8_t> window_;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <random>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -105,6 +106,10 @@ bool LockExisting(const std::string& path, NativeFile& file, std::string* reason
     }
 }
 
+constexpr std::string_view kTemporaryLead = ".quorvel-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::size_t kTagDigits = 12;
+
 // Twelve hexadecimal digits that differ between runs, processes and calls.
 std::string UniqueTag() {
     std::random_device device;
@@ -113,22 +118,38 @@ std::string UniqueTag() {
     bits ^= static_cast<std::uint64_t>(CurrentProcessId()) << 40;
     static const char kDigits[] = "0123456789abcdef";
     std::string tag;
-    for (int i = 0; i < 12; ++i) tag += kDigits[(bits >> (4 * i)) & 0xF];
+    for (std::size_t i = 0; i < kTagDigits; ++i) tag += kDigits[(bits >> (4 * i)) & 0xF];
     return tag;
+}
+
+// Whether a name is one this program gives its temporary files.
+bool IsTemporaryName(std::string_view name) {
+    if (name.size() != kTemporaryLead.size() + kTagDigits + kTemporaryEnd.size()) return false;
+    if (name.substr(0, kTemporaryLead.size()) != kTemporaryLead) return false;
+    if (name.substr(name.size() - kTemporaryEnd.size()) != kTemporaryEnd) return false;
+    std::string_view tag = name.substr(kTemporaryLead.size(), kTagDigits);
+    return std::all_of(tag.begin(), tag.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Locks the file just made at `name` through a handle of its own, kept until
+// the rename: a lock that RemoveStaleTemporaries finds taken marks a live
+// writer. False when another process took the file between its creation and
+// the lock (and may have removed it).
+bool LockOwnTemporary(const std::string& name, const NativeFile& made, NativeFile& lock) {
+    if (!lock.OpenForReading(name, nullptr) || !lock.TryLock()) {
+        lock.Close();
+        return false;
+    }
+    auto id = made.Identity();
+    if (id && lock.Identity() == id && IdentityOf(name) == id) return true;
+    lock.Close();
+    return false;
 }
 
 std::string FolderWithSeparator(const std::string& path) {
     std::string folder = FolderOf(path);
     if (!folder.empty() && !IsPathSeparator(folder.back())) folder += PathSeparator();
     return folder;
-}
-
-bool WriteThenRename(const std::string& path, const void* data, std::size_t size, std::string* reason,
-                     Durability durability, bool removeOldFirst) {
-    AtomicFileWriter writer(path, durability);
-    bool ok = writer.Open() && writer.Write(data, size) && writer.Commit(removeOldFirst);
-    if (!ok) SetReason(reason, writer.FailureReason());
-    return ok;
 }
 
 }  // namespace
@@ -147,6 +168,41 @@ std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, 
     return ReadInto<std::vector<std::uint8_t>>(path, count, reason);
 }
 
+bool ForEachLineOfFile(const std::string& path, const std::function<bool(std::string_view line)>& each,
+                       std::size_t maxLine, std::string* reason) {
+    NativeFile f;
+    if (!f.OpenForReading(path, reason)) return false;
+    std::vector<char> block(kWriteBuffer);
+    std::string line;  // at most maxLine characters and a CR
+    auto hand = [&]() {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > maxLine) line.resize(maxLine);
+        bool more = each(line);
+        line.clear();
+        return more;
+    };
+    for (std::uint64_t at = 0;;) {
+        auto got = f.ReadAt(at, block.data(), block.size());
+        if (!got) {
+            SetReason(reason, LastSystemErrorText());
+            return false;
+        }
+        if (*got == 0) break;
+        at += *got;
+        std::string_view piece(block.data(), *got);
+        for (;;) {
+            std::size_t end = piece.find('\n');
+            std::string_view part = piece.substr(0, end);
+            line.append(part.substr(0, maxLine + 1 - std::min(line.size(), maxLine + 1)));
+            if (end == std::string_view::npos) break;
+            if (!hand()) return true;
+            piece.remove_prefix(end + 1);
+        }
+    }
+    if (!line.empty()) hand();  // a last line without its line end
+    return true;
+}
+
 std::optional<std::uint64_t> FileSizeOf(const std::string& path, std::string* reason) {
     NativeFile f;
     if (!f.OpenForReading(path, reason)) return std::nullopt;
@@ -157,12 +213,10 @@ std::optional<std::uint64_t> FileSizeOf(const std::string& path, std::string* re
 
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, std::string* reason,
                          Durability durability) {
-    return WriteThenRename(path, data, size, reason, durability, false);
-}
-
-bool WriteFileAtomicallyRemovingOld(const std::string& path, const void* data, std::size_t size,
-                                    std::string* reason) {
-    return WriteThenRename(path, data, size, reason, Durability::Scratch, true);
+    AtomicFileWriter writer(path, durability);
+    bool ok = writer.Open() && writer.Write(data, size) && writer.Commit();
+    if (!ok) SetReason(reason, writer.FailureReason());
+    return ok;
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string path, Durability durability)
@@ -174,14 +228,23 @@ void AtomicFileWriter::Discard() {
     file_.Close();
     if (!tmp_.empty()) RemoveName(tmp_);
     tmp_.clear();
+    tmpLock_.Close();
     buffer_.clear();
     lock_.Close();
 }
 
 bool AtomicFileWriter::LockTarget() {
     bool missing = false;
-    targetExisted_ = LockExisting(target_, lock_, &reason_, &missing);
-    return targetExisted_ || missing;
+    if (LockExisting(target_, lock_, &reason_, &missing)) return true;
+    if (!missing) return false;
+    // Links that lead back to themselves name no file to create: the link
+    // is not replaced.
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(NativePath(target_), ec))) {
+        reason_ = std::make_error_code(std::errc::too_many_symbolic_link_levels).message();
+        return false;
+    }
+    return true;
 }
 
 bool AtomicFileWriter::CreateTemporary() {
@@ -189,9 +252,16 @@ bool AtomicFileWriter::CreateTemporary() {
     for (int i = 0; i < kTemporaryNameTries; ++i) {
         // A short name of its own, whatever the target's length: it never
         // passes the file system's limit on names.
-        tmp_ = folder + ".quorvel-" + UniqueTag() + ".tmp";
+        tmp_ = folder + std::string(kTemporaryLead) + UniqueTag() + std::string(kTemporaryEnd);
         bool taken = false;
         if (file_.CreateNew(tmp_, &reason_, &taken)) {
+            if (!LockOwnTemporary(tmp_, file_, tmpLock_)) {
+                // Taken for a stale one in the moment before its lock.
+                file_.Close();
+                RemoveName(tmp_);
+                reason_ = "the temporary file could not be locked";
+                continue;
+            }
             if (lock_.IsOpen()) file_.TakeAccessFrom(lock_);
             return true;
         }
@@ -211,6 +281,7 @@ bool AtomicFileWriter::Open() {
         lock_.Close();
         return false;
     }
+    RemoveStaleTemporaries(FolderOf(target_), FileNameOf(tmp_));
     buffer_.reserve(kWriteBuffer);
     return true;
 }
@@ -233,7 +304,7 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
     return !failed_;
 }
 
-bool AtomicFileWriter::Commit(bool removeOldFirst) {
+bool AtomicFileWriter::Commit() {
     if (!file_.IsOpen()) return false;
     bool ok = !failed_ && FlushBuffer();
     if (ok && durability_ == Durability::Kept) ok = file_.FlushToDisk(&reason_);
@@ -242,19 +313,31 @@ bool AtomicFileWriter::Commit(bool removeOldFirst) {
         ok = false;
         reason_ = why;
     }
-    if (ok && removeOldFirst && targetExisted_) RemoveName(target_);
     if (ok) ok = RenameOver(tmp_, target_, lock_, &reason_);
     if (!ok) {
         Discard();
         return false;
     }
     tmp_.clear();
+    tmpLock_.Close();
     if (durability_ == Durability::Kept) FlushFolder(FolderOf(target_));
     return true;
 }
 
-bool ChangeBytesInPlace(const std::string& path, std::uint64_t offset, std::size_t count,
-                        const std::function<bool(std::span<std::uint8_t>)>& change, std::string* reason) {
+int RemoveStaleTemporaries(const std::string& folder, const std::string& keepName) {
+    int removed = 0;
+    std::error_code ec;
+    const std::string base = folder.empty() ? std::string(".") : folder;
+    for (fs::directory_iterator it(NativePath(base), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = PathText(it->path().filename());
+        if (name == keepName || !IsTemporaryName(name)) continue;
+        if (RemoveIfUnlocked(WithTrailingSeparator(base) + name)) ++removed;
+    }
+    return removed;
+}
+
+bool WithFileLocked(const std::string& path, const std::function<bool(NativeFile& file, std::string* reason)>& work,
+                    std::string* reason) {
     NativeFile file;
     bool missing = false;
     if (!LockExisting(path, file, reason, &missing)) {
@@ -265,19 +348,29 @@ bool ChangeBytesInPlace(const std::string& path, std::uint64_t offset, std::size
         }
         return false;
     }
-    std::vector<std::uint8_t> bytes(count);
-    auto got = file.ReadAt(offset, bytes.data(), count);
-    if (!got) {
-        SetReason(reason, LastSystemErrorText());
-        return false;
-    }
-    if (*got < count) {
-        SetReason(reason, "the file ends before the bytes to change");
-        return false;
-    }
-    if (!change(bytes)) return false;
-    if (!file.WriteAt(offset, bytes.data(), count, reason) || !file.FlushToDisk(reason)) return false;
+    if (!work(file, reason)) return false;
     return file.Close(reason);
+}
+
+bool ChangeBytesInPlace(const std::string& path, std::uint64_t offset, std::size_t count,
+                        const std::function<bool(std::span<std::uint8_t>)>& change, std::string* reason) {
+    return WithFileLocked(
+        path,
+        [&](NativeFile& file, std::string* why) {
+            std::vector<std::uint8_t> bytes(count);
+            auto got = file.ReadAt(offset, bytes.data(), count);
+            if (!got) {
+                SetReason(why, LastSystemErrorText());
+                return false;
+            }
+            if (*got < count) {
+                SetReason(why, "the file ends before the bytes to change");
+                return false;
+            }
+            if (!change(bytes)) return false;
+            return file.WriteAt(offset, bytes.data(), count, why) && file.FlushToDisk(why);
+        },
+        reason);
 }
 
 bool FileExists(const std::string& path) {

@@ -21,6 +21,13 @@ std::optional<std::string> ReadTextFile(const std::string& path, std::string* re
 // At most the first `count` bytes of a file (fewer when it is shorter).
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, std::uint64_t count,
                                                        std::string* reason = nullptr);
+// Hands the lines of a text file to `each`, front to back, reading a block
+// at a time, so that a file of any size costs no more than a block and a
+// line: lines end at LF (a CR before it is dropped), and a line longer than
+// `maxLine` is handed on cut to that length. `each` returns false to stop
+// early. False, with the reason, when the file cannot be opened or read.
+bool ForEachLineOfFile(const std::string& path, const std::function<bool(std::string_view line)>& each,
+                       std::size_t maxLine, std::string* reason = nullptr);
 // The size of a regular file; nothing when there is none at path.
 std::optional<std::uint64_t> FileSizeOf(const std::string& path, std::string* reason = nullptr);
 
@@ -45,14 +52,6 @@ inline bool WriteFileAtomically(const std::string& path, const std::string& text
     return WriteFileAtomically(path, text.data(), text.size(), reason, durability);
 }
 
-// The same for a large file that every run makes anew: not flushed to the
-// disk, and the old file is removed just before the new one takes its
-// place (renaming over an old file makes some file systems, ext4 among
-// them, write the new data out at once). A rename that fails then leaves
-// no file at all.
-bool WriteFileAtomicallyRemovingOld(const std::string& path, const void* data, std::size_t size,
-                                    std::string* reason = nullptr);
-
 // A file written in pieces and put in place only when complete.
 //
 // Open: a link at path is followed, so that the file it points to is
@@ -65,6 +64,11 @@ bool WriteFileAtomicallyRemovingOld(const std::string& path, const void* data, s
 // of a unique name in the same folder, made by exclusive create: a file or
 // link planted under any name is never opened, and a temporary file left
 // by a killed run never collides with a later one.
+//
+// The temporary file is locked by its writer until the rename, and Open
+// removes the temporary files of this program in the folder whose lock is
+// free: those left by a run that was killed or lost its power. One that a
+// live writer is using is never touched.
 //
 // Commit: the new file is written out to the disk, takes the permissions of
 // the one it replaces and is renamed over it; the folder is written out
@@ -81,8 +85,7 @@ public:
     // False once any write has failed; later writes are not tried.
     bool Write(const void* data, std::size_t size);
     bool Write(std::string_view text) { return Write(text.data(), text.size()); }
-    // removeOldFirst: see WriteFileAtomicallyRemovingOld.
-    bool Commit(bool removeOldFirst = false);
+    bool Commit();
 
     // The file replaced: path with its links followed (after Open).
     const std::string& TargetPath() const { return target_; }
@@ -101,8 +104,8 @@ private:
     std::string tmp_;
     NativeFile lock_;
     NativeFile file_;
+    NativeFile tmpLock_;  // the lock on the temporary file, held until the rename
     std::vector<char> buffer_;
-    bool targetExisted_ = false;
     bool failed_ = false;
     std::string reason_;
 };
@@ -116,6 +119,21 @@ private:
 enum class LockTry { Locked, Busy, Replaced, Missing, Failed };
 LockTry TryLockExisting(const std::string& path, NativeFile& file, std::string* reason = nullptr,
                         const std::function<void()>& afterOpen = {});
+
+// Removes the temporary files of AtomicFileWriter in the folder whose writer
+// is gone (RemoveIfUnlocked), but not the one named `keepName`; links and
+// files of other names are left alone. The number removed.
+int RemoveStaleTemporaries(const std::string& folder, const std::string& keepName = {});
+
+// Takes the lock the writers above take on the existing file at path (links
+// followed) and hands `work` that file, open for reading and writing, so
+// that a read, the decision taken from it and the write happen under one
+// lock on one file. A file replaced meanwhile is locked as it now is; work
+// that must act on the file it measured before compares identities. False,
+// with a reason, when the file cannot be opened for writing or locked, or
+// when `work` returns false (with the reason it gives).
+bool WithFileLocked(const std::string& path, const std::function<bool(NativeFile& file, std::string* reason)>& work,
+                    std::string* reason = nullptr);
 
 // Changes `count` bytes of an existing file where they stand, under the lock
 // the writers above take: the file keeps its identity, its links and its

@@ -289,6 +289,36 @@ void FlushFolder(const std::string&) {
 
 bool RemoveName(const std::string& path) { return DeleteFileW(Wide(path).c_str()) != 0; }
 
+bool RemoveIfUnlocked(const std::string& path) {
+    // No sharing: refused while any handle, a live writer's, is open.
+    HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_DISPOSITION_INFO dispose{TRUE};
+    bool ok = GetFileInformationByHandle(h, &info) &&
+              !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+              SetFileInformationByHandle(h, FileDispositionInfo, &dispose, sizeof dispose);
+    CloseHandle(h);
+    return ok;
+}
+
+bool MakePrivateFolder(const std::string& folder, std::string* reason) {
+    std::wstring w = Wide(folder);
+    if (!CreateDirectoryW(w.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+        SetReason(reason, LastSystemErrorText());
+        return false;
+    }
+    DWORD a = GetFileAttributesW(w.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY) || (a & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        SetReason(reason, "the name is taken by something other than a folder of this user");
+        return false;
+    }
+    return true;
+}
+
+std::string UserFolderTag() { return std::string(); }
+
 int CurrentProcessId() { return static_cast<int>(GetCurrentProcessId()); }
 
 void SleepMilliseconds(int ms) { Sleep(static_cast<DWORD>(ms)); }
@@ -522,6 +552,51 @@ void FlushFolder(const std::string& folder) {
 }
 
 bool RemoveName(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+bool RemoveIfUnlocked(const std::string& path) {
+    int fd = Retrying([&] { return open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+    if (fd < 0) return false;
+    struct stat held, named;
+    bool ok = fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+              Retrying([&] { return flock(fd, LOCK_EX | LOCK_NB); }) == 0 &&
+              // Still the file locked, not one made under the name meanwhile.
+              lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino &&
+              unlink(path.c_str()) == 0;
+    close(fd);
+    return ok;
+}
+
+bool MakePrivateFolder(const std::string& folder, std::string* reason) {
+    std::string name = folder;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    if (mkdir(name.c_str(), 0700) != 0 && errno != EEXIST) {
+        SetReason(reason, LastSystemErrorText());
+        return false;
+    }
+    // Opened without following a link, then judged by what was opened.
+    int fd = Retrying([&] { return open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+    if (fd < 0) {
+        SetReason(reason, errno == ELOOP || errno == ENOTDIR
+                              ? std::string("the name is taken by a link or a file, not a folder of this user")
+                              : LastSystemErrorText());
+        return false;
+    }
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0;
+    if (!ok) {
+        SetReason(reason, LastSystemErrorText());
+    } else if (st.st_uid != geteuid()) {
+        ok = false;
+        SetReason(reason, "the folder belongs to another user");
+    } else if ((st.st_mode & 077) != 0 && fchmod(fd, 0700) != 0) {
+        ok = false;
+        SetReason(reason, LastSystemErrorText());
+    }
+    close(fd);
+    return ok;
+}
+
+std::string UserFolderTag() { return std::to_string(static_cast<unsigned long>(geteuid())); }
 
 int CurrentProcessId() { return static_cast<int>(getpid()); }
 

@@ -111,6 +111,26 @@ void FlushFolder(const std::string& folder);
 // could not be removed.
 bool RemoveName(const std::string& path);
 
+// Removes the regular file at path when no live writer holds it: on POSIX
+// systems when its advisory lock (TryLock) is free, on Windows when no
+// handle is open on it. The lock or the exclusive handle is held while the
+// name is removed, so a writer that takes the file meanwhile keeps it. A
+// link is neither followed nor removed. True when the file was removed.
+bool RemoveIfUnlocked(const std::string& path);
+
+// Makes sure `folder` is a folder only this user can write: creates it
+// (readable and writable by the user alone) when missing, without following
+// a link; an existing one must be a real folder, not a link, owned by this
+// user, and is then closed to everyone else. False, with the reason, when
+// the name is taken by anything else (a link, a file, another user's
+// folder). On Windows, where the temporary folder is the user's own, the
+// folder is created and must not be a link.
+bool MakePrivateFolder(const std::string& folder, std::string* reason);
+
+// A name for this user that tells users apart in a shared folder: the user
+// number on POSIX systems, empty on Windows.
+std::string UserFolderTag();
+
 int CurrentProcessId();
 void SleepMilliseconds(int ms);
 

@@ -3,6 +3,7 @@
 #include "input/label_targets.hpp"
 
 #include <algorithm>
+#include <string>
 
 namespace quorvel {
 
@@ -32,7 +33,8 @@ bool AddLabelTarget(ModelSession& s, std::int32_t x, UiPort& ui) {
         }
     }
     if (full || s.TargetCount() >= kTargetWarningCount)
-        ui.ShowMessage(MessageKind::Error, kTooManyTargets, MessageButtons::Ok);
+        ui.ShowFileMessage(MessageKind::Error, kTooManyTargets, s.modelPath,
+                           std::to_string(s.TargetCount()) + " call and jump targets");
     return !full;
 }
 

@@ -32,6 +32,22 @@ void PutTextRecord(std::vector<std::uint8_t>& out, std::uint32_t type, const std
     out.push_back(0);
 }
 
+// The whole file, refused when it is larger than any .air file: no more
+// than the limit is ever read. `failed` gets the outcome to show.
+std::optional<std::vector<std::uint8_t>> ReadAirFile(const std::string& path, OutputOutcome& failed) {
+    std::string reason;
+    auto file = ReadFileStart(path, kMaxAirFileSize + 1, &reason);
+    if (!file) {
+        failed = StoppedWith(OutputStatus::Failed, kCouldNotOpenAir, path, reason);
+    } else if (file->size() > kMaxAirFileSize) {
+        failed = StoppedWith(OutputStatus::Failed, kAirFileTooLarge, path,
+                             "more than " + std::to_string(kMaxAirFileSize >> 20) + " MB; no .air file is that large");
+    } else {
+        return file;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::vector<AirRecord>> ParseAirRecords(Bytes file) {
@@ -97,9 +113,9 @@ std::vector<std::uint8_t> BuildAirFile(Bytes oldFile, const std::vector<AirRecor
 }
 
 AirTextsRead ReadAirTexts(const std::string& path) {
-    std::string reason;
-    auto file = ReadWholeFile(path, &reason);
-    if (!file) return {StoppedWith(OutputStatus::Failed, kCouldNotOpenAir, path, reason), {}};
+    OutputOutcome failed;
+    auto file = ReadAirFile(path, failed);
+    if (!file) return {failed, {}};
     auto records = ParseAirRecords(*file);
     if (!records) return {StoppedWith(OutputStatus::Failed, kAirRecordPastEnd, path), {}};
     AirTextsRead read;
@@ -109,16 +125,23 @@ AirTextsRead ReadAirTexts(const std::string& path) {
 }
 
 OutputOutcome WriteAirTexts(const std::string& path, const AirTexts& texts) {
-    // Locked from the read to the rename, so that the records carried over
-    // are the ones of the file replaced.
+    return UpdateAirTexts(path, [&](AirTexts& t) { t = texts; });
+}
+
+OutputOutcome UpdateAirTexts(const std::string& path, const std::function<void(AirTexts&)>& change) {
+    // Locked from the read to the rename, so that the texts changed and the
+    // records carried over are the ones of the file replaced.
     AtomicFileWriter writer(path);
     if (!writer.Open()) return StoppedWith(OutputStatus::Failed, kCouldNotWriteAir, path, writer.FailureReason());
-    std::string reason;
-    auto file = ReadWholeFile(writer.TargetPath(), &reason);
-    if (!file) return StoppedWith(OutputStatus::Failed, kCouldNotOpenAir, path, reason);
+    OutputOutcome failed;
+    auto file = ReadAirFile(writer.TargetPath(), failed);
+    if (!file) return failed;
     auto records = ParseAirRecords(*file);
     if (!records) return StoppedWith(OutputStatus::Failed, kAirRecordPastEnd, path);
+    AirTexts texts = TextsFromAir(*file, *records);
+    change(texts);
     std::vector<std::uint8_t> bytes = BuildAirFile(*file, *records, texts);
+    file.reset();
     if (!writer.Write(bytes.data(), bytes.size()) || !writer.Commit())
         return StoppedWith(OutputStatus::Failed, kCouldNotWriteAir, path, writer.FailureReason());
     OutputOutcome o;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,9 +55,20 @@ struct AirTextsRead {
 };
 AirTextsRead ReadAirTexts(const std::string& path);
 
+// The largest file taken for an .air file: real ones are a few tens of KB,
+// so a file this large is no .air file, and reading it would only cost
+// memory.
+inline constexpr std::uint64_t kMaxAirFileSize = 16ull << 20;
+
 // Rewrites the file at path with the texts; the old file stays as it was
 // unless the new one is complete.
 OutputOutcome WriteAirTexts(const std::string& path, const AirTexts& texts);
+
+// Changes the texts of the file at path: the file is read, `change` alters
+// the texts read, and the new file is written, all under the writers' lock
+// on the file, so that an edit made meanwhile by another writer is kept,
+// not lost. The old file stays as it was unless the new one is complete.
+OutputOutcome UpdateAirTexts(const std::string& path, const std::function<void(AirTexts&)>& change);
 
 struct OpenedAirFile {
     OutputOutcome outcome;  // Done, Cancelled (the dialog), or why it was not read

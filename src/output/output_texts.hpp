@@ -55,6 +55,7 @@ inline constexpr std::string_view kAirFileUpdated = "Air File Updated";
 inline constexpr std::string_view kCouldNotOpenAir = "Could not Open .air File";
 inline constexpr std::string_view kAirRecordPastEnd =
     "Invalid .air File - a record runs past the end of the file; nothing has been changed";
+inline constexpr std::string_view kAirFileTooLarge = "File too large to be a .air File - nothing has been changed";
 inline constexpr std::string_view kCouldNotWriteAir = "Could not Write .air File - the file has not been changed";
 inline constexpr std::string_view kAirDialogTitle = "Select .air File";
 inline constexpr std::string_view kAirDialogFilter = "Aircraft Dynamics Files (*.air)|*.air";

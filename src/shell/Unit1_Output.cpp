@@ -62,7 +62,7 @@ void TForm1::rgInstSimClick(int item) {
     rgInstSim.itemIndex = item;
     const InstalledSimulator& chosen = simulators_.found[static_cast<std::size_t>(item)];
     sbFly.caption = kLaunchLead + chosen.shortName;
-    settings.simulatorDir = CutPath(chosen.folder);
+    settings.simulatorDir = FolderSetting(chosen.folder);
     FSPathlbl.caption = settings.simulatorDir;
     session.modelDir = AircraftFolderOf(settings.simulatorDir);
     MDLPathlbl.caption = session.modelDir;

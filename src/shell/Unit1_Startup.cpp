@@ -11,7 +11,7 @@ void TForm1::FormShow() {
     height = 470;
     top = environment_.screenHeight / 2 - height / 2;
     left = environment_.screenWidth / 2 - width / 2;
-    settings.programDir = CutPath(WithTrailingSeparator(FolderOf(environment_.programPath)));
+    settings.programDir = FolderSetting(FolderOf(environment_.programPath));
     PCon1.activePageIndex = 0;
     bool writable = environment_.programDirWritable.value_or(FolderIsWritable(settings.programDir));
     SettingsFilePlace place = PlaceSettingsFile(settings.programDir, environment_.userConfigDir, writable);

@@ -8,12 +8,7 @@ namespace quorvel {
 
 std::string CutPath(const std::string& path) { return path.substr(0, kMaxFolderLength); }
 
-std::string FolderSetting(const std::string& text) {
-    std::string folder = CutPath(text);
-    if (!folder.empty() && IsPathSeparator(folder.back())) return folder;
-    if (folder.size() == kMaxFolderLength) folder.pop_back();
-    return folder + PathSeparator();
-}
+std::string FolderSetting(const std::string& text) { return WithTrailingSeparator(CutPath(text)); }
 
 SettingsFileContent ParseSettingsText(std::string_view text) {
     SettingsFileContent c;
@@ -32,14 +27,26 @@ SettingsFileContent ParseSettingsText(std::string_view text) {
 SettingsFileContent ReadSettingsFile(const std::string& path) {
     SettingsFileContent c;
     if (!FileExists(path)) return c;
+    // Only the first four lines count, and of each only what a folder can
+    // hold: a file of any size costs no more to read.
+    constexpr std::size_t kLinesRead = 4;
+    std::string text;
+    std::size_t lines = 0;
     std::string reason;
-    auto text = ReadTextFile(path, &reason);
-    if (!text) {
+    bool read = ForEachLineOfFile(
+        path,
+        [&](std::string_view line) {
+            text.append(line).append("\r\n");
+            return ++lines < kLinesRead;
+        },
+        // Room for all four lines, should they end in lone CRs.
+        kLinesRead * (kMaxFolderLength + 2), &reason);
+    if (!read) {
         c.status = SettingsFileContent::Status::Failed;
         c.error = "Cannot read the settings file " + path + ": " + reason;
         return c;
     }
-    return ParseSettingsText(*text);
+    return ParseSettingsText(text);
 }
 
 std::string SettingsFileText(const std::string& assemblerDir, const std::string& sourceDir) {

@@ -30,9 +30,9 @@ struct ShellSettings {
 std::string CutPath(const std::string& path);
 
 // A folder as the settings hold it: cut to 255 characters, the separator
-// appended when it does not end in one (an empty text gives the separator
-// alone). A 255-character text without it loses its last character to it,
-// so the folder stays within 255 characters and ends in the separator.
+// appended when they do not end in one (an empty text gives the separator
+// alone). The characters are kept: a 255-character folder without the
+// separator is held as 256 characters, never with its last one lost.
 std::string FolderSetting(const std::string& text);
 
 struct SettingsFileContent {

@@ -33,7 +33,7 @@ std::string LaunchCaptionAfter(const SimulatorDetection& d) {
 }
 
 std::string AircraftFolderOf(const std::string& simulatorFolder) {
-    return CutPath(simulatorFolder + SubfolderIgnoringCase(simulatorFolder, kAircraftFolder) + PathSeparator());
+    return FolderSetting(simulatorFolder + SubfolderIgnoringCase(simulatorFolder, kAircraftFolder));
 }
 
 std::string WinePrefixFolder() {

@@ -17,6 +17,9 @@ struct SimulatorRow {
     const char* caption;
 };
 
+// The key every simulator row's key lies under.
+inline constexpr const char* kSimulatorKeyRoot = "SOFTWARE\\Microsoft\\Microsoft Games";
+
 // In probe order.
 inline constexpr SimulatorRow kSimulatorRows[] = {
     {"SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\6.1", "Path", "FltSim98.exe", "FltSim 98",

@@ -152,7 +152,7 @@ std::unique_ptr<RegistryReader> MakeSystemRegistryReader() {
 #ifdef _WIN32
     return std::make_unique<WindowsRegistryReader>();
 #else
-    return std::make_unique<WinePrefixRegistry>(WinePrefixFolder());
+    return std::make_unique<WinePrefixRegistry>(WinePrefixFolder(), std::vector<std::string>{kSimulatorKeyRoot});
 #endif
 }
 

@@ -123,38 +123,84 @@ std::optional<std::pair<std::string, WineValue>> ValueOfLine(std::string_view li
 
 }  // namespace
 
+namespace {
+
+// A system.reg line of any length is cut to this: the values read here are
+// folders, far shorter.
+constexpr std::size_t kMaxRegistryLine = 64 * 1024;
+constexpr std::string_view kWowBranch = "wow6432node\\";
+
+// The key with the 32-bit branch after its first part taken out.
+std::string WithoutWowBranch(const std::string& lowerKey) {
+    std::size_t first = lowerKey.find('\\');
+    if (first == std::string::npos || lowerKey.compare(first + 1, kWowBranch.size(), kWowBranch) != 0)
+        return lowerKey;
+    return lowerKey.substr(0, first + 1) + lowerKey.substr(first + 1 + kWowBranch.size());
+}
+
+}  // namespace
+
+WineRegistryParser::WineRegistryParser(std::vector<std::string> roots) {
+    for (auto& r : roots) roots_.push_back(LowerCase(r));
+}
+
+bool WineRegistryParser::Wanted(const std::string& lowerKey) const {
+    if (roots_.empty()) return true;
+    std::string key = WithoutWowBranch(lowerKey);
+    for (const auto& root : roots_) {
+        if (key.compare(0, root.size(), root) != 0) continue;
+        if (key.size() == root.size() || key[root.size()] == '\\') return true;
+    }
+    return false;
+}
+
+void WineRegistryParser::Line(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    bool wasContinued = continued_;
+    continued_ = !line.empty() && line.back() == '\\';
+    if (wasContinued || line.empty()) return;
+    if (line[0] == '[') {
+        auto key = KeyOfLine(line);
+        current_ = nullptr;
+        if (key) {
+            std::string lower = LowerCase(*key);
+            if (Wanted(lower)) current_ = &keys_[lower];
+        }
+    } else if (current_ && (line[0] == '"' || line[0] == '@')) {
+        if (auto value = ValueOfLine(line)) (*current_)[value->first] = value->second;
+    }
+}
+
 WineKeys ParseWineRegistry(std::string_view text) {
-    WineKeys keys;
-    std::map<std::string, WineValue>* current = nullptr;
-    bool continued = false;  // the previous line ended in "\": this one goes on with its value
+    WineRegistryParser parser;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
+        parser.Line(text.substr(pos, end - pos));
         pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        bool wasContinued = continued;
-        continued = !line.empty() && line.back() == '\\';
-        if (wasContinued || line.empty()) continue;
-        if (line[0] == '[') {
-            auto key = KeyOfLine(line);
-            current = key ? &keys[LowerCase(*key)] : nullptr;
-        } else if (current && (line[0] == '"' || line[0] == '@')) {
-            if (auto value = ValueOfLine(line)) (*current)[value->first] = value->second;
-        }
     }
-    return keys;
+    return std::move(parser.Keys());
 }
 
-WinePrefixRegistry::WinePrefixRegistry(std::string prefixFolder) : prefix_(std::move(prefixFolder)) {}
+WinePrefixRegistry::WinePrefixRegistry(std::string prefixFolder, std::vector<std::string> keyRoots)
+    : prefix_(std::move(prefixFolder)), keyRoots_(std::move(keyRoots)) {}
 
 const std::map<std::string, WineValue>* WinePrefixRegistry::FindKey(const std::string& key) {
     if (!keys_) {
+        // Read a line at a time, keeping only the keys asked for: a prefix's
+        // system.reg runs to many megabytes.
         std::string path = WithTrailingSeparator(prefix_) + "system.reg";
-        auto text = ReadTextFile(path);
-        unreadable_ = !text && FileExists(path);
-        keys_ = text ? ParseWineRegistry(*text) : WineKeys{};
+        WineRegistryParser parser(keyRoots_);
+        bool read = ForEachLineOfFile(
+            path,
+            [&](std::string_view line) {
+                parser.Line(line);
+                return true;
+            },
+            kMaxRegistryLine);
+        unreadable_ = !read && FileExists(path);
+        keys_ = read ? std::move(parser.Keys()) : WineKeys{};
     }
     std::string lower = LowerCase(key);
     // The simulators are 32-bit programs: in a 64-bit prefix their keys

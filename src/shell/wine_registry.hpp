@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/ports.hpp"
 
@@ -26,9 +27,29 @@ struct WineValue {
 using WineKeys = std::map<std::string, std::map<std::string, WineValue>>;
 WineKeys ParseWineRegistry(std::string_view text);
 
+// Reads system.reg a line at a time, keeping only the keys at or under the
+// roots given (in any case; the 32-bit branch's keys under them too), or
+// every key when there are none.
+class WineRegistryParser {
+public:
+    explicit WineRegistryParser(std::vector<std::string> roots = {});
+    void Line(std::string_view line);
+    WineKeys& Keys() { return keys_; }
+
+private:
+    bool Wanted(const std::string& lowerKey) const;
+
+    std::vector<std::string> roots_;  // lower case
+    WineKeys keys_;
+    std::map<std::string, WineValue>* current_ = nullptr;
+    bool continued_ = false;  // the previous line ended in "\": this one goes on with its value
+};
+
 class WinePrefixRegistry : public RegistryReader {
 public:
-    explicit WinePrefixRegistry(std::string prefixFolder);
+    // keyRoots: the keys that will be asked for lie at or under these (none:
+    // anywhere); only they are kept of a system.reg of any size.
+    explicit WinePrefixRegistry(std::string prefixFolder, std::vector<std::string> keyRoots = {});
 
     bool KeyExists(const std::string& key) override;
     RegistryString ReadString(const std::string& key, const std::string& name) override;
@@ -39,6 +60,7 @@ private:
     const std::map<std::string, WineValue>* FindKey(const std::string& key);
 
     std::string prefix_;
+    std::vector<std::string> keyRoots_;
     std::optional<WineKeys> keys_;  // read on first use
     bool unreadable_ = false;
 };

@@ -5,8 +5,8 @@
      FnWriteBgl1 on a broken source (result 0) and on a clean one (result
      -1), checking the log each call leaves and the code it writes;
    - FnCheckMdl on a missing model (result 0) and, with --check, on MODEL
-     (result -1 for a sound model, and a fresh Travik.log in the temporary
-     folder);
+     (result -1 for a sound model, and a fresh Travik.log in the user's
+     own folder of the temporary folder);
    - FnWriteBgl1 on every SOURCE given with --assemble (result -1).
    usage: load_tolvane LIBRARY FOLDER [--check MODEL] [--assemble SOURCE]... */
 #include <stdint.h>
@@ -23,6 +23,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #define SEP "/"
 #endif
 
@@ -124,8 +125,9 @@ static void TemporaryLogPath(char* out, size_t size) {
     DWORD n = GetTempPathA(sizeof tmp, tmp);
     snprintf(out, size, "%.*sTravik.log", (int)n, tmp);
 #else
+    /* In the user's own folder of the temporary folder. */
     const char* tmp = getenv("TMPDIR");
-    snprintf(out, size, "%s/Travik.log", tmp && *tmp ? tmp : "/tmp");
+    snprintf(out, size, "%s/quorvel-%lu/Travik.log", tmp && *tmp ? tmp : "/tmp", (unsigned long)geteuid());
 #endif
 }
 

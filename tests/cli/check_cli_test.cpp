@@ -5,6 +5,7 @@
 #include "code_builder.hpp"
 #include "common/byte_reader.hpp"
 #include "common/file_io.hpp"
+#include "common/platform_files.hpp"
 #include "model_builder.hpp"
 #include "run_command.hpp"
 
@@ -57,7 +58,8 @@ TEST_F(CheckCli, WrongLengthIsReportedAndLeft) {
     EXPECT_NE(r.out.find("Should continue another 102 bytes\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("To correct file size bytes to 0x03E6\n"), std::string::npos) << r.out;
     EXPECT_EQ(StoredLength(model), 1100);
-    EXPECT_TRUE(std::filesystem::exists(dir / "Travik.log"));
+    // In the user's own folder there.
+    EXPECT_TRUE(std::filesystem::exists(dir / ("quorvel-" + UserFolderTag()) / "Travik.log"));
 }
 
 TEST_F(CheckCli, FixLengthWritesTheRealLength) {

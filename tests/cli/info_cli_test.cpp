@@ -60,5 +60,19 @@ TEST_F(InfoCli, ExitCodes) {
     EXPECT_NE(help.out.find("usage: quorvel-cli info"), std::string::npos);
 }
 
+// "--" ends the options: a model whose name begins with "-" can be named,
+// and "--help" after it is a name too.
+TEST_F(InfoCli, DoubleDashEndsTheOptions) {
+    Model("-x.mdl", 2);
+    auto r = RunCommand("cd " + ShellQuote(dir.string()) + " && " + ShellQuote(testkit::CliPath()) +
+                        " info --json -- -x.mdl");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"modelName\": \"-x\""), std::string::npos) << r.out;
+    EXPECT_EQ(Info("-x.mdl").exitCode, 2);  // without it, an unknown option
+    auto named = Info("-- --help");
+    EXPECT_EQ(named.exitCode, 2);
+    EXPECT_NE(named.err.find("Error Opening .MDL File"), std::string::npos) << named.err;
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "common/file_io.hpp"
+#include "common/platform.hpp"
+#include "common/platform_files.hpp"
 #include "input/identify.hpp"
 #include "model_builder.hpp"
 #include "output/new_model.hpp"
@@ -216,10 +219,14 @@ TEST_F(SafeWriteCli, HostileModelsStayInBoundedMemory) {
         EXPECT_EQ(limited.exitCode, free.exitCode) << limited.err;
         EXPECT_EQ(limited.err.find("std::"), std::string::npos) << limited.err;
     }
-    // The check's window shows a part of its log and says where the rest is.
+    // The check shows a part of its log and says how much is left out; its
+    // log file holds the same, small whatever the model.
     testkit::Finished check = Run({"check", path});
-    EXPECT_NE(check.out.find("lines not shown here: the whole log is in"), std::string::npos);
+    EXPECT_NE(check.out.find(" lines left out ***"), std::string::npos);
     EXPECT_LT(check.out.size(), 200u * 1024);
+    const fs::path log = fs::path(TemporaryFolder()) / ("quorvel-" + UserFolderTag()) / "Travik.log";
+    ASSERT_TRUE(fs::exists(log));
+    EXPECT_LT(fs::file_size(log), 200u * 1024);
 }
 
 // An assembly reads its source, its preprocessed file and its log a block
@@ -397,6 +404,129 @@ TEST_F(SafeWriteCli, EveryCommandGivesTheSameVerdict) {
         EXPECT_FALSE(fs::exists(P("out.mdl")));
         EXPECT_FALSE(fs::exists(P("plane.scx")));
     }
+}
+
+// A repair racing a new model written over the same file, and two repairs
+// at once: the repair measures and writes under one lock on the file it
+// measured, so the model always ends with a length that matches its code
+// (it opens), never a correction measured on other bytes.
+TEST_F(SafeWriteCli, RepairsRacingOtherWritersNeverWriteAStaleLength) {
+    testkit::ModelOptions o;
+    o.lengthField = 120;  // the code ends after 100 bytes
+    const Bytes8 broken = testkit::BuildModel(2, testkit::CodeOfLength(100), o);
+    Put("new.bgl", testkit::BuildBglFile(testkit::CodeOfLength(3000)));
+    Put("m.mdl", broken);
+    ASSERT_EQ(Run({"check", "--fix-length", P("m.mdl")}).exitCode, 0);
+    const Bytes8 repaired = Get("m.mdl");
+    Put("m.mdl", broken);
+    ASSERT_EQ(Run({"new", P("new.bgl"), P("m.mdl"), "--layout", "2"}).exitCode, 0);
+    const Bytes8 rebuilt = Get("m.mdl");
+    int bothSucceeded = 0;
+    TwoAtOnce(Rounds(20), "m.mdl", broken, {"check", "--fix-length", P("m.mdl")},
+              {"new", P("new.bgl"), P("m.mdl"), "--layout", "2"}, [&](int, int exitFix, int exitNew, const Bytes8& after) {
+                  ASSERT_EQ(exitNew, 0);
+                  ASSERT_EQ(after, rebuilt);  // the new model, whenever the repair ran
+                  bothSucceeded += exitFix == 0;
+              });
+    RecordProperty("repairSucceededToo", bothSucceeded);
+    TwoAtOnce(Rounds(20), "m.mdl", broken, {"check", "--fix-length", P("m.mdl")},
+              {"check", "--fix-length", P("m.mdl")}, [&](int, int exitA, int exitB, const Bytes8& after) {
+                  ASSERT_EQ(after, repaired);
+                  ASSERT_TRUE(exitA == 0 || exitB == 0);
+              });
+}
+
+// Two edits of one .air file at once, each of one text: the file is read,
+// changed and written under one lock, so both edits are kept.
+TEST_F(SafeWriteCli, TwoAirEditsAtOnceKeepBoth) {
+    const Bytes8 air = testkit::BuildAirFile({testkit::AirText(1, "T0"), testkit::AirNumeric(1000, 3000),
+                                              testkit::AirText(4, "N0")});
+    Put("t.air", air);
+    ASSERT_EQ(Run({"air", P("t.air"), "--title", "T1", "--tail", "N2"}).exitCode, 0);
+    const Bytes8 both = Get("t.air");
+    TwoAtOnce(Rounds(20), "t.air", air, {"air", P("t.air"), "--title", "T1"}, {"air", P("t.air"), "--tail", "N2"},
+              [&](int, int exitTitle, int exitTail, const Bytes8& after) {
+                  ASSERT_EQ(exitTitle, 0);
+                  ASSERT_EQ(exitTail, 0);
+                  ASSERT_EQ(after, both);
+              });
+}
+
+// Writers killed part way leave their temporary files; the next write in
+// the folder removes them all. Rounds: QUORVEL_STRESS_ROUNDS.
+TEST_F(SafeWriteCli, TemporaryFilesOfKilledWritersGoWithTheNextWrite) {
+    const Bytes8 model = testkit::BuildModel(7, testkit::CodeOfLength(1000));
+    Put("big.bgl", testkit::BuildBglFile(testkit::CodeOfLength(900000)));
+    Put("t.air", testkit::BuildAirFile({testkit::AirText(1, "T"), testkit::AirNumeric(1000, 8 << 20)}));
+    {
+        std::string text = "Area( R )\r\n";
+        for (int i = 0; i < 200000; ++i) text += "  Dwd( 1 2 3 4 5 6 7 8 )\r\n";
+        text += "EndA\r\n";
+        ASSERT_TRUE(WriteFileAtomically(P("p.scx"), text));
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"update", {"update", P("plane.mdl"), P("big.bgl"), "--no-backup"}},
+        {"new", {"new", P("big.bgl"), P("out.mdl"), "--layout", "7"}},
+        {"air", {"air", P("t.air"), "--title", "New"}},
+        {"asm", {"asm", P("p.scx")}},
+    };
+    std::mt19937 random(777);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < Rounds(10); ++round) {
+            Put("plane.mdl", model);
+            auto run = testkit::Spawn(Cli(c.args));
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
+            testkit::Kill(run);
+            testkit::Wait(run);
+        }
+        RecordProperty(std::string("leftBy_") + c.name, static_cast<int>(testkit::TemporaryFilesIn(dir.string()).size()));
+        testkit::Finished r = Run(c.args);
+        ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+        EXPECT_TRUE(testkit::TemporaryFilesIn(dir.string()).empty());
+    }
+}
+
+// The checker's log is its user's own: a root-owned log does not block
+// another user's check and repair, and a link planted under the log
+// folder's name is not followed: the check goes on without a log.
+TEST_F(SafeWriteCli, CheckerLogBelongsToItsUser) {
+    testkit::ModelOptions o;
+    o.lengthField = 120;
+    const Bytes8 broken = testkit::BuildModel(2, testkit::CodeOfLength(100), o);
+    fs::create_directories(dir / "tmp");
+    fs::permissions(dir / "tmp", fs::perms::all | fs::perms::sticky_bit);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    const std::string tmp = testkit::ShellQuote((dir / "tmp").string());
+    auto run = [&](const std::string& args, bool asNobody) {
+        std::string as = asNobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+        return testkit::RunCommand("TMPDIR=" + tmp + " " + as + testkit::ShellQuote(testkit::CliPath()) + " " + args);
+    };
+    // A link planted where this user's log folder goes, to a file of another.
+    Put("victim.txt", {'v'});
+    fs::create_symlink(dir / "victim.txt", dir / "tmp" / ("quorvel-" + UserFolderTag()));
+    std::string model = Put("plane.mdl", broken);
+    auto fix = run("check --fix-length " + testkit::ShellQuote(model), false);
+    EXPECT_EQ(fix.exitCode, 0) << fix.err;
+    EXPECT_NE(fix.err.find("Cannot create"), std::string::npos) << fix.err;
+    EXPECT_EQ(Get("victim.txt"), Bytes8{'v'});
+    EXPECT_EQ(Get("plane.mdl")[4604], 100);
+    if (geteuid() != 0) return;  // no other user to run as
+    fs::remove(dir / "tmp" / "quorvel-0");
+    Put("plane.mdl", broken);
+    EXPECT_EQ(run("check " + testkit::ShellQuote(model), false).exitCode, 1);
+    ASSERT_TRUE(fs::exists(dir / "tmp" / "quorvel-0" / "Travik.log"));
+    fs::permissions(model, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    fix = run("check --fix-length " + testkit::ShellQuote(model), true);
+    EXPECT_EQ(fix.exitCode, 0) << fix.err;
+    EXPECT_EQ(fix.err.find("Cannot create"), std::string::npos) << fix.err;
+    EXPECT_EQ(Get("plane.mdl")[4604], 100);
+    EXPECT_TRUE(fs::exists(dir / "tmp" / "quorvel-65534" / "Travik.log"));
 }
 
 }  // namespace

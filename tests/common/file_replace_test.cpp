@@ -2,11 +2,15 @@
 // writers that overlap, writers that are killed, and changes in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -89,28 +93,62 @@ TEST_F(FileReplace, LinksStayLinksAndLongNamesWork) {
 }
 
 // Nothing that stands under another name is opened, followed or removed:
-// not a link planted under the old fixed temporary name, not a file or a
-// folder that looks like a temporary file of ours.
+// not a link planted under the old fixed temporary name, not a folder or a
+// link named like a temporary file of ours, not a file of another name. A
+// temporary file of ours that no writer holds (a killed run's) is removed.
 TEST_F(FileReplace, PlantedNamesAreLeftAlone) {
     Put("victim.txt", "precious");
     Put("model.mdl", "old");
     fs::create_symlink("victim.txt", dir / "model.mdl.part~");
     Put("AirFile.tmp", "stray");
+    Put(".quorvel-1111111111111.tmp", "one digit too many");
     fs::create_directories(dir / ".quorvel-000000000000.tmp");
+    fs::create_symlink("victim.txt", dir / ".quorvel-222222222222.tmp");
     Put(".quorvel-111111111111.tmp", "a killed run's");
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(WriteFileAtomically(P("model.mdl"), std::string("new")));
     EXPECT_EQ(Text("model.mdl"), "new");
     EXPECT_EQ(Text("victim.txt"), "precious");
     EXPECT_TRUE(fs::is_symlink(dir / "model.mdl.part~"));
+    EXPECT_TRUE(fs::is_symlink(dir / ".quorvel-222222222222.tmp"));
     EXPECT_EQ(Text("AirFile.tmp"), "stray");
-    EXPECT_EQ(Text(".quorvel-111111111111.tmp"), "a killed run's");
+    EXPECT_EQ(Text(".quorvel-1111111111111.tmp"), "one digit too many");
+    EXPECT_FALSE(fs::exists(dir / ".quorvel-111111111111.tmp"));
     EXPECT_TRUE(fs::is_directory(dir / ".quorvel-000000000000.tmp"));
-    EXPECT_EQ(testkit::TemporaryFilesIn(dir.string()).size(), 2u);  // the two planted ones
+    EXPECT_EQ(testkit::TemporaryFilesIn(dir.string()).size(), 3u);  // the folder, the link, the long name
+}
+
+// A writer's temporary file is never taken for a stale one: writers of
+// other files in the same folder, which clear stale temporary files, run
+// while it writes, and every write completes. Rounds: QUORVEL_STRESS_ROUNDS.
+TEST_F(FileReplace, LiveTemporaryFilesAreNeverRemoved) {
+    const char* asked = std::getenv("QUORVEL_STRESS_ROUNDS");
+    const int rounds = asked ? std::max(1, std::atoi(asked)) : 20;
+    std::atomic<bool> stop{false};
+    std::atomic<int> otherFailures{0};
+    std::thread others([&] {
+        for (int i = 0; !stop; ++i)
+            if (!WriteFileAtomically(P("other" + std::to_string(i % 3) + ".txt"), std::to_string(i))) ++otherFailures;
+    });
+    for (int round = 0; round < rounds; ++round) {
+        AtomicFileWriter writer(P("model.mdl"));
+        ASSERT_TRUE(writer.Open()) << writer.FailureReason();
+        const std::string text(256 * 1024 + round, static_cast<char>('a' + round % 26));
+        for (std::size_t at = 0; at < text.size(); at += 4096)
+            ASSERT_TRUE(writer.Write(text.data() + at, std::min<std::size_t>(4096, text.size() - at)));
+        RemoveStaleTemporaries(dir.string());  // as a writer of another file would
+        ASSERT_TRUE(writer.Commit()) << "round " << round << ": " << writer.FailureReason();
+        ASSERT_EQ(Text("model.mdl"), text);
+    }
+    stop = true;
+    others.join();
+    EXPECT_EQ(otherFailures, 0);
+    EXPECT_TRUE(testkit::TemporaryFilesIn(dir.string()).empty());
 }
 
 // A target that may not be written is refused, with the system's reason,
 // and left as it was: a file without write permission (for everyone, the
-// administrator too), the same through a link, a folder, a missing folder.
+// administrator too), the same through a link, a folder, a missing folder,
+// a link that leads back to itself (kept as a link).
 TEST_F(FileReplace, TargetsThatMayNotBeWrittenAreRefused) {
     struct Case {
         const char* name;
@@ -132,22 +170,33 @@ TEST_F(FileReplace, TargetsThatMayNotBeWrittenAreRefused) {
          PermissionDeniedText()},
         {"folder", [&] { fs::create_directories(dir / "model.mdl" / "x"); return P("model.mdl"); }, ""},
         {"missing folder", [&] { return P("no/such/model.mdl"); }, ""},
+#ifndef _WIN32
+        {"a loop of links",
+         [&] {
+             fs::create_symlink("loop.mdl", dir / "loop.mdl");
+             return P("loop.mdl");
+         },
+         std::make_error_code(std::errc::too_many_symbolic_link_levels).message()},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::string path = c.setUp();
+        const bool wasLink = fs::is_symlink(fs::symlink_status(path));
         std::string reason;
         EXPECT_FALSE(WriteFileAtomically(path, std::string("new"), &reason));
         EXPECT_FALSE(reason.empty());
         if (!c.expectedReason.empty()) {
             EXPECT_EQ(reason, c.expectedReason);
         }
-        if (fs::is_regular_file(path)) {
+        std::error_code ec;
+        if (fs::is_regular_file(path, ec)) {
             EXPECT_EQ(ReadTextFile(path), "old");
         }
         EXPECT_TRUE(testkit::TemporaryFilesIn(dir.string()).empty());
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(path)), wasLink);  // a link stays one
     }
 }
 
@@ -231,10 +280,11 @@ TEST_F(FileReplace, AWriterKilledAtAnyMomentLeavesOldOrNew) {
         ASSERT_TRUE(now == oldText || now == newText) << "round " << round;
         (now == oldText ? sawOld : sawNew) += 1;
     }
+    RecordProperty("leftByKilledRuns", static_cast<int>(testkit::TemporaryFilesIn(dir.string()).size()));
     ASSERT_TRUE(WriteFileAtomically(P("model.mdl"), std::string("after")));
     EXPECT_EQ(Text("model.mdl"), "after");
-    // Only killed runs leave temporary files, and never more than one each.
-    EXPECT_LE(testkit::TemporaryFilesIn(dir.string()).size(), 20u);
+    // The next write clears what the killed runs left.
+    EXPECT_TRUE(testkit::TemporaryFilesIn(dir.string()).empty());
     RecordProperty("killedBeforeRename", sawOld);
     RecordProperty("killedAfterRename", sawNew);
 }

@@ -8,6 +8,7 @@
 
 #include "asm_test_support.hpp"
 #include "common/platform.hpp"
+#include "common/platform_files.hpp"
 #include "decimal_comma_locale.hpp"
 #include "library/assembler/driver.hpp"
 #include "scripted_ui.hpp"
@@ -95,7 +96,9 @@ TEST_F(Assemble, FailedFirstPassKeepsAnOlderOutput) {
     EXPECT_EQ(asmtest::ReadText(folder.File("plane.bgl")), "older");
 }
 
-TEST_F(Assemble, FailedSecondPassLeavesNoOutput) {
+// A failed assembly leaves the previous .bgl as it was, and so does a .bgl
+// that may not be written: the assembly is refused, the file kept.
+TEST_F(Assemble, FailedSecondPassKeepsAnOlderOutput) {
     folder.Write("plane.bgl", "older");
     std::string src = Source(ModelListing({"  Call( :Nowhere )"}));
     EXPECT_FALSE(AssembleSource(src, ui));
@@ -104,12 +107,27 @@ TEST_F(Assemble, FailedSecondPassLeavesNoOutput) {
     EXPECT_EQ(log[0], folder.File("plane.ppf") + " 1st Pass Complete");
     EXPECT_EQ(log[1], "Error in Line 1 -  call(   Label not found");
     EXPECT_EQ(log[2], "Assembly Failed   1 error(s)");
-    EXPECT_FALSE(Exists(folder.File("plane.bgl")));
+    EXPECT_EQ(asmtest::ReadText(folder.File("plane.bgl")), "older");
+}
+
+TEST_F(Assemble, ReadOnlyOutputIsRefusedAndKept) {
+    folder.Write("plane.bgl", "older");
+    std::filesystem::permissions(folder.File("plane.bgl"), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::group_read |
+                                                               std::filesystem::perms::others_read);
+    EXPECT_FALSE(AssembleSource(Source(ModelListing({"  Return"})), ui));
+    Lines log = Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1], "Error - the output file " + folder.File("plane.bgl") + " cannot be written (" +
+                          PermissionDeniedText() + ")");
+    EXPECT_EQ(asmtest::ReadText(folder.File("plane.bgl")), "older");
+    std::filesystem::permissions(folder.File("plane.bgl"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
 }
 
 // Output larger than the piece the second pass hands to the file at a time:
 // the .bgl holds every piece in order, and a pass that fails after pieces
-// were written leaves neither a .bgl nor its temporary file.
+// were written leaves the previous .bgl whole and no temporary file.
 TEST_F(Assemble, LargeOutputIsWrittenWholeOrNotAtAll) {
     Lines code;
     for (int i = 0; i < 20000; ++i) code.push_back("  Dwd( " + std::to_string(i % 65536) + " 1 2 3 4 5 6 7 )");
@@ -126,7 +144,7 @@ TEST_F(Assemble, LargeOutputIsWrittenWholeOrNotAtAll) {
     code.push_back("  Call( :Nowhere )");
     src = Source(ModelListing(code));
     EXPECT_FALSE(AssembleSource(src, ui));
-    EXPECT_FALSE(Exists(folder.File("plane.bgl")));
+    EXPECT_EQ(ReadBytes(folder.File("plane.bgl")), bgl);
     EXPECT_TRUE(testkit::TemporaryFilesIn(FolderOf(folder.File("plane.bgl"))).empty());
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "common/byte_reader.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
+#include "common/platform_files.hpp"
 #include "library/checker/travik.hpp"
 #include "model/model_file_limits.hpp"
 #include "model_builder.hpp"
@@ -588,9 +591,9 @@ TEST_F(TravikFormTest, UnreadableModelIsReportedAndNotOk) {
 }
 
 // A length field that spans thousands of words the walk does not know: the
-// log file gets every line, the window a part of the log and where the
-// whole log is.
-TEST_F(TravikFormTest, LongLogIsWholeInItsFileAndShownInPart) {
+// log file and the window hold its first and last lines and say how many
+// are left out, so the log stays small whatever the model.
+TEST_F(TravikFormTest, LongLogKeepsItsFirstAndLastLines) {
     CodeBuilder c;
     c.Perspective();
     for (int i = 0; i < 3000; ++i) c.Word(0xC1C1);
@@ -598,15 +601,12 @@ TEST_F(TravikFormTest, LongLogIsWholeInItsFileAndShownInPart) {
     TTravikForm form(path, ui_, LogFolder());
     form.FormShow();
     ASSERT_EQ(form.Outcome(), CheckOutcome::Checked);
-    auto text = ReadTextFile(form.LogPath());
-    ASSERT_TRUE(text);
-    EXPECT_EQ(std::count(text->begin(), text->end(), '\n'), 3 + 3000 + 2);
+    EXPECT_TRUE(form.LogWritten());
     std::vector<std::string> shown = form.LogLines();
     ASSERT_EQ(shown.size(), LogWindow::kHeadLines + 1 + LogWindow::kTailLines);
-    EXPECT_EQ(shown[LogWindow::kHeadLines],
-              "*** 2005 lines not shown here: the whole log is in " + form.LogPath() + " ***");
+    EXPECT_EQ(shown[LogWindow::kHeadLines], "*** 2005 lines left out ***");
     EXPECT_EQ(shown.back(), "2976   [ 0] ~EOF");
-    EXPECT_NE(text->find("\r\n2976   [ 0] ~EOF\r\n"), std::string::npos);
+    EXPECT_EQ(ReadTextFile(form.LogPath()), LogText(shown));
     EXPECT_EQ(form.RichEdit1.text, LogText(shown));
 }
 
@@ -664,15 +664,118 @@ TEST_F(TravikFormTest, RepairsWriteInPlace) {
     }
 }
 
-TEST_F(TravikFormTest, LogFolderThatCannotBeCreatedStopsTheCheck) {
-    std::string blocker = Write(ByteVec{1}, "blocker");
-    std::string path = Write(Layout2Model(1100));
-    TTravikForm form(path, ui_, blocker + PathSeparator() + "sub" + PathSeparator());
+// A log that cannot be written (its folder is taken by a file or a link, or
+// belongs to another user) is a warning: the check, its verdict and the
+// repair go on without it, and nothing is written through the link.
+TEST_F(TravikFormTest, CheckWorksWithoutItsLog) {
+    std::string other = Write(ByteVec{'k', 'e', 'e', 'p'}, "other.txt");
+    fs::create_directories(dir_ / "elsewhere");
+    struct Case {
+        const char* name;
+        std::function<std::string()> make;  // the log folder
+    };
+    const Case cases[] = {
+        {"a file in the way", [&] { return Write(ByteVec{1}, "blocker") + PathSeparator() + "sub" + PathSeparator(); }},
+#ifndef _WIN32
+        {"a link to a folder",
+         [&] {
+             fs::create_directory_symlink(dir_ / "elsewhere", dir_ / "linked");
+             return (dir_ / "linked").string() + PathSeparator();
+         }},
+        {"a link to a file",
+         [&] {
+             fs::create_symlink(other, dir_ / "linkfile");
+             return (dir_ / "linkfile").string() + PathSeparator();
+         }},
+        {"another user's folder",
+         [&] {
+             fs::create_directories(dir_ / "theirs");
+             if (chown((dir_ / "theirs").c_str(), 65534, 65534) != 0) return std::string();
+             return (dir_ / "theirs").string() + PathSeparator();
+         }},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string folder = c.make();
+        if (folder.empty()) continue;  // not the administrator: no other user's folder to make
+        ScriptedUi ui;
+        std::string path = Write(Layout2Model(1100));
+        TTravikForm form(path, ui, folder);
+        form.FormShow();
+        EXPECT_EQ(form.Outcome(), CheckOutcome::Checked);
+        EXPECT_FALSE(form.LogWritten());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].kind, MessageKind::Warning);
+        EXPECT_EQ(ui.messages[0].text.rfind("Cannot create ", 0), 0u) << ui.messages[0].text;
+        EXPECT_TRUE(form.CorrBtn.enabled);
+        EXPECT_FALSE(form.LogLines().empty());
+        form.CorrBtnClick();
+        EXPECT_EQ(form.modalResult, ModalResult::Ok);
+        EXPECT_EQ(ReadI32(Read(path), 4604), 998);
+        EXPECT_EQ(Read(other), (ByteVec{'k', 'e', 'e', 'p'}));
+        EXPECT_TRUE(fs::is_empty(dir_ / "elsewhere"));
+    }
+}
+
+// The folder the check makes is its user's alone.
+TEST_F(TravikFormTest, LogFolderIsPrivate) {
+    std::string path = Write(Layout2Model(998));
+    fs::create_directories(dir_ / "logs");
+    fs::permissions(dir_ / "logs", fs::perms::all);
+    TTravikForm form(path, ui_, LogFolder());
     form.FormShow();
-    EXPECT_EQ(form.Outcome(), CheckOutcome::NoLogFolder);
-    EXPECT_EQ(ui_.Texts(), std::vector<std::string>{"Cannot create " + blocker + PathSeparator() + "sub"});
-    EXPECT_FALSE(form.CorrBtn.enabled);
-    EXPECT_EQ(form.btnExit.kind, ExitButtonKind::Abort);
+    EXPECT_TRUE(form.LogWritten());
+    EXPECT_TRUE(ui_.messages.empty());
+#ifndef _WIN32
+    EXPECT_EQ(fs::status(dir_ / "logs").permissions(), fs::perms::owner_all);
+#endif
+}
+
+// The repair measures the model again under its lock: a model replaced or
+// changed since the check is refused, with the file and the reason named,
+// and keeps the length it has.
+TEST_F(TravikFormTest, RepairRefusesAModelChangedSinceTheCheck) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> change;
+        std::int32_t lengthAfter;
+    };
+    const Case cases[] = {
+        {"replaced by another model",
+         [&](const std::string& path) {
+             Write(Layout2Model(1200), "other.mdl");
+             fs::rename(dir_ / "other.mdl", path);
+         },
+         1200},
+        {"repaired meanwhile", [&](const std::string& path) {
+             ScriptedUi ui;
+             ScriptedPresenter p(Press::Correct);
+             ASSERT_TRUE(CheckModel(path, p, ui, LogFolder()));
+         },
+         998},
+        {"its length changed in place",
+         [&](const std::string& path) {
+             ASSERT_TRUE(ChangeBytesInPlace(path, 4604, 4, [](std::span<std::uint8_t> b) { return b[0] = 0x4D, true; }));
+         },
+         0x44D},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = Write(Layout2Model(1100));
+        ScriptedUi ui;
+        TTravikForm form(path, ui, LogFolder());
+        form.FormShow();
+        ASSERT_TRUE(form.CorrBtn.enabled);
+        c.change(path);
+        form.CorrBtnClick();
+        EXPECT_EQ(form.modalResult, ModalResult::Abort);
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.messages.back().text, "Error changing Length Data. Click button to exit");
+        EXPECT_EQ(ui.messages.back().path, path);
+        EXPECT_NE(ui.messages.back().reason.find("changed since it was checked"), std::string::npos);
+        EXPECT_EQ(ReadI32(Read(path), 4604), c.lengthAfter);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -710,7 +813,7 @@ TEST_F(TravikExportTest, ResultIsAllBitsForOk) {
     EXPECT_EQ(check_((dir_ / "none.mdl").string().c_str()), 0);
     std::string sound = Write(Layout2Model(998), "sound.mdl");
     EXPECT_EQ(check_(sound.c_str()), -1);
-    EXPECT_TRUE(fs::exists(dir_ / "Travik.log"));
+    EXPECT_TRUE(fs::exists(dir_ / ("quorvel-" + UserFolderTag()) / "Travik.log"));
     std::string broken = Write(Layout2Model(1100), "broken.mdl");
     ByteVec before = Read(broken);
     EXPECT_EQ(check_(broken.c_str()), 0);  // closed as the Abort-kind exit button

@@ -103,6 +103,30 @@ TEST_F(AirFile, DamagedOrMissingFilesAreReportedAndLeftAlone) {
     EXPECT_FALSE(FileExists(PathOf("none.air")));
 }
 
+// A change of some texts applies to the texts the file holds when it is
+// written, read under the writers' lock: another writer's edit is kept.
+TEST_F(AirFile, UpdateChangesOnlyWhatItIsGiven) {
+    std::string path = Write("cub.air", testkit::BuildAirFile({AirText(1, "Old"), AirNumeric(9, 4), AirText(4, "N1")}));
+    ASSERT_EQ(UpdateAirTexts(path, [](AirTexts& t) { t.title = "T1"; }).status, OutputStatus::Done);
+    ASSERT_EQ(UpdateAirTexts(path, [](AirTexts& t) { t.tailNumber = "N2"; }).status, OutputStatus::Done);
+    EXPECT_EQ(Read(path), Cat({AirText(1, "T1"), AirText(2, ""), AirText(3, ""), AirText(4, "N2"), AirNumeric(9, 4)}));
+}
+
+// A file larger than any .air file is refused without being read whole, and
+// left as it was.
+TEST_F(AirFile, FileTooLargeIsRefused) {
+    std::string path = Write("big.air", testkit::BuildAirFile({AirText(1, "T")}));
+    std::filesystem::resize_file(path, kMaxAirFileSize + 1);
+    AirTextsRead read = ReadAirTexts(path);
+    EXPECT_EQ(read.outcome.status, OutputStatus::Failed);
+    EXPECT_EQ(read.outcome.message, kAirFileTooLarge);
+    EXPECT_EQ(read.outcome.path, path);
+    OutputOutcome written = WriteAirTexts(path, AirTexts{"U", {}, {}, ""});
+    EXPECT_EQ(written.status, OutputStatus::Failed);
+    EXPECT_EQ(written.message, kAirFileTooLarge);
+    EXPECT_EQ(std::filesystem::file_size(path), kMaxAirFileSize + 1);
+}
+
 // The update writes a file of its own unique name: whatever stands under
 // the old fixed name is left alone. A file nobody may write is refused
 // before anything is touched.

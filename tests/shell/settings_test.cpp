@@ -45,15 +45,38 @@ TEST(SettingsFile, ReadAsItsFourLinesSay) {
     }
 }
 
+// A folder is cut to 255 characters and ends in the separator: one is added
+// to the characters kept, never put in place of the last one.
 TEST(SettingsFile, FoldersAreCutTo255CharactersAndEndInTheSeparator) {
     const std::string longFolder(300, 'a');
     std::string held = FolderSetting(longFolder);
-    EXPECT_EQ(held.size(), 255u);
-    EXPECT_EQ(held.back(), PathSeparator());
+    EXPECT_EQ(held, std::string(255, 'a') + S);
     EXPECT_EQ(FolderSetting(std::string(254, 'a') + S), std::string(254, 'a') + S);
+    EXPECT_EQ(FolderSetting(std::string(250, 'a') + "SCASM"), std::string(250, 'a') + "SCASM" + S);
     EXPECT_EQ(FolderSetting(""), S);
     SettingsFileContent read = ParseSettingsText("[Assembler]\r\n" + longFolder + "\r\n\r\n" + longFolder);
     EXPECT_EQ(read.assemblerDir, held);
+}
+
+// Only the four lines of the settings file are read, and of each no more
+// than a folder holds: a file with a huge tail, or a huge line, reads as
+// its start does.
+TEST(SettingsFile, OnlyTheStartOfTheFileIsRead) {
+    const fs::path dir = fs::temp_directory_path() / "quorvel_settings_start";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "Quorvel.ini").string();
+    const std::string start = "[Assembler]\r\n/a/\r\n[SourcePath]\r\n/b/\r\n";
+    ASSERT_TRUE(WriteFileAtomically(path, start + std::string(4 << 20, 'x')));
+    SettingsFileContent read = ReadSettingsFile(path);
+    EXPECT_EQ(read.status, SettingsFileContent::Status::Read);
+    EXPECT_EQ(read.assemblerDir, "/a/");
+    EXPECT_EQ(read.sourceDir, "/b/");
+    ASSERT_TRUE(WriteFileAtomically(path, "[Assembler]\r\n" + std::string(4 << 20, 'c') + "\r\n[SourcePath]\r\n/b/\r\n"));
+    read = ReadSettingsFile(path);
+    EXPECT_EQ(read.assemblerDir, std::string(255, 'c') + S);
+    EXPECT_EQ(read.sourceDir, "/b/");
+    fs::remove_all(dir);
 }
 
 TEST(SettingsFile, WrittenWholeAndByteExact) {

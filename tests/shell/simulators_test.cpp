@@ -176,6 +176,26 @@ TEST_F(WinePrefix, AFolderOnADriveThePrefixDoesNotMapHidesTheList) {
     EXPECT_EQ(d.found[0].folder, Local(prefix / "drive_c") + "FS2000/");
 }
 
+// Of a system.reg, only the keys under the roots asked for are kept (in
+// either branch, in any case); the rest is read past, not held.
+TEST(WineRegistryText, OnlyTheKeysAskedForAreKept) {
+    WineRegistryParser parser({kSimulatorKeyRoot});
+    for (const char* line : {"[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\8.0] 1",
+                             "\"EXE Path\"=\"C:\\\\FS2002\"",
+                             "[Software\\\\Wow6432Node\\\\microsoft\\\\microsoft games\\\\Flight Simulator\\\\6.1] 1",
+                             "\"Path\"=\"C:\\\\FS98\"",
+                             "[Software\\\\Microsoft\\\\Microsoft Games Extra] 1",
+                             "\"Path\"=\"C:\\\\No\"",
+                             "[Software\\\\Classes\\\\Big] 1",
+                             "\"Blob\"=\"x\""})
+        parser.Line(line);
+    std::vector<std::string> kept;
+    for (const auto& [key, values] : parser.Keys()) kept.push_back(key);
+    EXPECT_EQ(kept, (std::vector<std::string>{
+                        "software\\microsoft\\microsoft games\\flight simulator\\8.0",
+                        "software\\wow6432node\\microsoft\\microsoft games\\flight simulator\\6.1"}));
+}
+
 TEST(WineRegistryText, EscapesAndOddLines) {
     WineKeys keys = ParseWineRegistry(
         "[Software\\\\A\\\\B] 1\r\n"

@@ -114,7 +114,7 @@ TEST_F(BeyondAsciiFolder, FilesAreWrittenReplacedFoundAndRemoved) {
         ASSERT_TRUE(writer.Open());
         ASSERT_TRUE(writer.Write(std::string_view("in ")));
         ASSERT_TRUE(writer.Write(std::string_view("pieces")));
-        ASSERT_TRUE(writer.Commit(true));
+        ASSERT_TRUE(writer.Commit());
     }
     EXPECT_EQ(ReadWholeFile(path), (std::vector<std::uint8_t>{'i', 'n', ' ', 'p', 'i', 'e', 'c', 'e', 's'}));
     ASSERT_TRUE(CopyFileReplacing(path, root_ + "Kopie.mdl"));

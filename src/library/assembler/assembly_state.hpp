@@ -103,6 +103,8 @@ struct AssemblyState {
 
     // The one box the first pass may show ("Too Many Calls/Jumps"); may be null.
     UiPort* ui = nullptr;
+    // The file whose lines the passes read, named in that box.
+    std::string preprocessedPath;
 };
 
 // Sets every field to its start-of-call value (label table holds the sentinel).

@@ -1,6 +1,7 @@
 #include "library/assembler/label_table.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "library/assembler/tokenizer.hpp"
 
@@ -50,7 +51,9 @@ int AddLabel(AssemblyState& state, std::string_view name, std::int32_t offset) {
     bool inserted = at != labels.end();
     labels.insert(at, Tlbl{std::string(name), offset});
     if (inserted && labels.size() >= kTooManyCallsWarningEntry && state.ui)
-        state.ui->ShowMessage(MessageKind::Error, "Too Many Calls/Jumps", MessageButtons::Ok);
+        state.ui->ShowFileMessage(MessageKind::Error, "Too Many Calls/Jumps", state.preprocessedPath,
+                                  "line " + std::to_string(state.reading.lineNumber) + ": " +
+                                      std::to_string(labels.size() - 1) + " labels");
     return 0;
 }
 

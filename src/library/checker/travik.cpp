@@ -2,6 +2,7 @@
 
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
+#include "common/platform_files.hpp"
 
 namespace quorvel::travik {
 
@@ -14,7 +15,13 @@ bool CheckModel(const std::string& path, TravikPresenter& presenter, UiPort& ui,
 }
 
 bool CheckModel(const std::string& path, TravikPresenter& presenter, UiPort& ui) {
-    return CheckModel(path, presenter, ui, TemporaryFolder());
+    return CheckModel(path, presenter, ui, CheckerLogFolder());
+}
+
+std::string CheckerLogFolder() {
+    std::string tag = UserFolderTag();
+    if (tag.empty()) return TemporaryFolder();
+    return TemporaryFolder() + "quorvel-" + tag + PathSeparator();
 }
 
 }  // namespace quorvel::travik

@@ -16,7 +16,14 @@ namespace quorvel::travik {
 // closed with OK. The log goes to logFolder (ending in the separator).
 bool CheckModel(const std::string& path, TravikPresenter& presenter, UiPort& ui, const std::string& logFolder);
 
-// The same with the log in the system's temporary folder.
+// The same with the log in CheckerLogFolder().
 bool CheckModel(const std::string& path, TravikPresenter& presenter, UiPort& ui);
+
+// Where the checker's log goes: a folder of the user's own in the system's
+// temporary folder ("quorvel-" and the user's number), so that no user can
+// aim another's log at a file, nor block it by a log of their own. On
+// Windows the temporary folder is the user's own already and is used as
+// it is.
+std::string CheckerLogFolder();
 
 }  // namespace quorvel::travik

@@ -6,6 +6,7 @@
 #include "common/byte_source.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
+#include "common/platform_files.hpp"
 #include "library/checker/travik_repair.hpp"
 #include "model/model_file_limits.hpp"
 
@@ -45,6 +46,8 @@ void TTravikForm::FormShow() {
     RichEdit1.text.clear();
     walk_ = WalkResult{};
     window_ = LogWindow{};
+    checkedFile_.reset();
+    logWritten_ = false;
     try {
         Check();
     } catch (const std::bad_alloc&) {
@@ -53,48 +56,34 @@ void TTravikForm::FormShow() {
         walk_ = WalkResult{};
         window_ = LogWindow{};
         // A log of an earlier check must not stand for this one.
-        std::string text = std::string(kNoMemoryText) + " " + path_ + "\r\n";
-        WriteFileAtomically(LogPath(), text.data(), text.size(), nullptr, Durability::Scratch);
+        window_.Add(std::string(kNoMemoryText) + " " + path_);
+        WriteLog();
         ui_.ShowFileMessage(MessageKind::Error, std::string(kNoMemoryText), path_, "");
     }
 }
 
+void TTravikForm::WriteLog() {
+    std::string reason;
+    if (!MakePrivateFolder(logFolder_, &reason)) {
+        std::string folder = WithoutTrailingSeparator(logFolder_);
+        ui_.ShowFileMessage(MessageKind::Warning, "Cannot create " + folder, folder, reason);
+        return;
+    }
+    // Every check writes its log anew, a failed one too; the log holds what
+    // the window holds, so its size is bounded whatever the model.
+    std::string text = LogText(window_.Lines());
+    if (!WriteFileAtomically(LogPath(), text, &reason, Durability::Scratch)) {
+        ui_.ShowFileMessage(MessageKind::Warning, "Cannot create " + LogPath(), LogPath(), reason);
+        return;
+    }
+    logWritten_ = true;
+}
+
 void TTravikForm::Check() {
-    if (!CreateDirectoryIfMissing(logFolder_)) {
-        outcome_ = CheckOutcome::NoLogFolder;
-        ui_.ShowMessage(MessageKind::Error, "Cannot create " + WithoutTrailingSeparator(logFolder_),
-                        MessageButtons::Ok);
-        return;
-    }
-    // Every check writes its log anew, a failed one too, and streams it:
-    // only the window's part of a long log is held.
-    AtomicFileWriter log(LogPath(), Durability::Scratch);
-    if (!log.Open()) {
-        outcome_ = CheckOutcome::LogNotWritten;
-        ui_.ShowFileMessage(MessageKind::Error, "Cannot create " + LogPath(), LogPath(), log.FailureReason());
-        return;
-    }
-    std::string piece;
-    LogSink line = [&](std::string text) {
-        window_.Add(text);
-        piece += text;
-        piece += "\r\n";
-        if (piece.size() >= 64 * 1024) {
-            log.Write(piece);
-            piece.clear();
-        }
-    };
-    auto commitLog = [&] {
-        log.Write(piece);
-        piece.clear();
-        if (log.Commit()) return true;
-        outcome_ = CheckOutcome::LogNotWritten;
-        ui_.ShowFileMessage(MessageKind::Error, "Cannot create " + LogPath(), LogPath(), log.FailureReason());
-        return false;
-    };
+    LogSink line = [&](std::string text) { window_.Add(text); };
     auto unreadable = [&](const std::string& text, const std::string& reason) {
         line(FileMessageLine(text, path_, reason));
-        if (!commitLog()) return;
+        WriteLog();
         outcome_ = CheckOutcome::Unreadable;
         ui_.ShowFileMessage(MessageKind::Error, text, path_, reason);
     };
@@ -102,6 +91,7 @@ void TTravikForm::Check() {
     FileSource model(kModelWindow);
     std::string reason;
     if (!model.Open(path_, &reason)) return unreadable("Error Opening .MDL File", reason);
+    checkedFile_ = model.Identity();
     if (model.Size() > kMaxModelFileSize)
         return unreadable(std::string(kModelFileTooLarge), ModelFileTooLargeReason(model.Size()));
     walk_ = WalkModel(model, line);
@@ -111,7 +101,7 @@ void TTravikForm::Check() {
         return unreadable("Error Opening .MDL File", model.FailureReason());
     }
     model.Close();
-    if (!commitLog()) return;
+    WriteLog();
     outcome_ = CheckOutcome::Checked;
     CorrBtn.enabled = walk_.correctLengthOffered;
     TermEarlier.enabled = walk_.firstTerminatorOffered;
@@ -121,23 +111,26 @@ void TTravikForm::Check() {
 
 void TTravikForm::CorrBtnClick() {
     if (!CorrBtn.enabled || Closed()) return;
-    bool ok = CorrectLengthField(Edit1.text, walk_.layout.lengthFieldOffset, walk_.shortfall);
+    std::string reason;
+    bool ok = RepairLengthField(Edit1.text, checkedFile_, walk_, LengthRepair::ToEndWord, &reason);
     RichEdit1.text.clear();
     CorrBtn.enabled = false;
-    FinishRepair(ok);
+    FinishRepair(ok, reason);
 }
 
 void TTravikForm::TermEarlierClick() {
     if (!TermEarlier.enabled || Closed()) return;
-    bool ok = SetLengthField(Edit1.text, walk_.layout.lengthFieldOffset, walk_.firstTerminatorLength);
+    std::string reason;
+    bool ok = RepairLengthField(Edit1.text, checkedFile_, walk_, LengthRepair::ToFirstTerminator, &reason);
     RichEdit1.text.clear();
     TermEarlier.enabled = false;
-    FinishRepair(ok);
+    FinishRepair(ok, reason);
 }
 
-void TTravikForm::FinishRepair(bool ok) {
+void TTravikForm::FinishRepair(bool ok, const std::string& reason) {
     if (!ok) {
-        ui_.ShowMessage(MessageKind::Error, "Error changing Length Data. Click button to exit", MessageButtons::Ok);
+        ui_.ShowFileMessage(MessageKind::Error, "Error changing Length Data. Click button to exit", Edit1.text,
+                            reason);
         modalResult = ModalResult::Abort;
         return;
     }

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/platform_files.hpp"
 #include "common/ui_port.hpp"
 #include "library/checker/travik_log.hpp"
 #include "library/checker/travik_walk.hpp"
@@ -29,14 +31,14 @@ struct ExitButtonControl {
     ExitButtonKind kind = ExitButtonKind::Abort;
 };
 
-// How the check that runs when the window is shown went.
+// How the check that runs when the window is shown went. Whether its log
+// could be written is told apart (LogWritten): the verdict and the repairs
+// never depend on it.
 enum class CheckOutcome {
     NotRun,
-    Checked,        // the log was written and loaded
-    Unreadable,     // the model exists but could not be read (or is too large for a model)
-    NoLogFolder,    // the log folder is missing and cannot be created
-    LogNotWritten,  // the log file could not be written
-    NoMemory,       // the check ran out of memory
+    Checked,     // the model was walked and the log loaded
+    Unreadable,  // the model exists but could not be read (or is too large for a model)
+    NoMemory,    // the check ran out of memory
 };
 
 inline constexpr std::string_view kTravikCaption = "Microsoft Flight Simulator Model (.mdl) File Checker v1.07";
@@ -46,7 +48,9 @@ inline constexpr int kTravikHeight = 296;
 
 class TTravikForm {
 public:
-    // logFolder ends in the path separator; the log is logFolder + "Travik.log".
+    // logFolder ends in the path separator; the log is logFolder +
+    // "Travik.log". The folder is made the user's own (MakePrivateFolder);
+    // one that is not is refused, and the check goes on without a log.
     TTravikForm(std::string path, UiPort& ui, std::string logFolder);
 
     std::string Caption{kTravikCaption};
@@ -67,21 +71,27 @@ public:
 
     bool Closed() const { return modalResult != ModalResult::None; }
     CheckOutcome Outcome() const { return outcome_; }
+    bool LogWritten() const { return logWritten_; }
     const WalkResult& Walk() const { return walk_; }
     std::string LogPath() const { return logFolder_ + std::string(kTravikLogName); }
-    // The log as the window shows it: all of it, or of a long log its first
-    // and last lines (the log file holds every line).
-    std::vector<std::string> LogLines() const { return window_.Lines(LogPath()); }
+    // The log as the window shows it and its file holds it: all of it, or
+    // of a long log its first and last lines.
+    std::vector<std::string> LogLines() const { return window_.Lines(); }
 
 private:
     void Check();
-    void FinishRepair(bool ok);
+    // Writes the log's file anew; a log that cannot be written is a
+    // warning, and the check goes on without it.
+    void WriteLog();
+    void FinishRepair(bool ok, const std::string& reason);
 
     std::string path_;
     UiPort& ui_;
     std::string logFolder_;
     CheckOutcome outcome_ = CheckOutcome::NotRun;
+    bool logWritten_ = false;
     WalkResult walk_;
+    std::optional<FileIdentity> checkedFile_;  // the file walked
     LogWindow window_;
 };
 

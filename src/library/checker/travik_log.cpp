@@ -16,12 +16,11 @@ void LogWindow::Add(const std::string& line) {
     tailNext_ = (tailNext_ + 1) % kTailLines;
 }
 
-std::vector<std::string> LogWindow::Lines(const std::string& wholeLogPath) const {
+std::vector<std::string> LogWindow::Lines() const {
     std::vector<std::string> lines = head_;
     std::uint64_t left = count_ - head_.size() - tail_.size();
     if (left > 0)
-        lines.push_back("*** " + std::to_string(left) + " lines not shown here: the whole log is in " + wholeLogPath +
-                        " ***");
+        lines.push_back("*** " + std::to_string(left) + " lines left out ***");
     for (std::size_t i = 0; i < tail_.size(); ++i) lines.push_back(tail_[(tailNext_ + i) % tail_.size()]);
     return lines;
 }

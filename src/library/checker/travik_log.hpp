@@ -1,8 +1,8 @@
-// What the checker's window shows of its log. The log file gets every line;
-// the window gets all of a short log, and of a long one (a length field
-// that spans megabytes of noise logs a line for every two bytes) its first
-// and last lines with a line between them that says how many are left out
-// and where the whole log is.
+// The checker's log as its file holds it and its window shows it: all of a
+// short log, and of a long one (a length field that spans megabytes of
+// noise logs a line for every two bytes) its first and last lines with a
+// line between them that says how many are left out. The log on disk and
+// in memory stays small whatever the model.
 #pragma once
 
 #include <cstddef>
@@ -19,9 +19,8 @@ public:
 
     void Add(const std::string& line);
     std::uint64_t LineCount() const { return count_; }
-    // The lines shown; wholeLogPath is named in the line that stands for
-    // those left out.
-    std::vector<std::string> Lines(const std::string& wholeLogPath) const;
+    // The lines kept, with the line that stands for those left out.
+    std::vector<std::string> Lines() const;
 
 private:
     std::vector<std::string> head_;

@@ -3,16 +3,28 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "common/platform_files.hpp"
+#include "library/checker/travik_walk.hpp"
 
 namespace quorvel::travik {
 
-// Reads the stored length V and writes V - shortfall. False when the file
-// cannot be opened for writing, does not hold the field, or the new value
-// cannot be written and read back.
-bool CorrectLengthField(const std::string& path, std::int64_t fieldOffset, std::int64_t shortfall);
+enum class LengthRepair {
+    ToEndWord,          // "Correct File Length Data": V - shortfall
+    ToFirstTerminator,  // "Reset Length to First Terminator"
+};
 
-// Writes the given length without reading the old one (same failures).
-bool SetLengthField(const std::string& path, std::int64_t fieldOffset, std::int32_t length);
+// The repair of the model at path that `checked` (a walk of the file
+// `checkedFile`) offers. Under the writers' lock the file is measured
+// again, and the field is written only when the locked file is the one
+// checked and its walk still offers the same repair: a model replaced or
+// changed since the check (by another writer, another repair) is refused,
+// never given a length measured on other bytes. False, with the reason,
+// when the file cannot be opened for writing, is refused so, or the new
+// value cannot be written and read back.
+bool RepairLengthField(const std::string& path, std::optional<FileIdentity> checkedFile, const WalkResult& checked,
+                       LengthRepair repair, std::string* reason = nullptr);
 
 }  // namespace quorvel::travik
