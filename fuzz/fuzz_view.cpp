@@ -1,13 +1,15 @@
 // Feeds arbitrary bytes through identification, the code scan and the
 // evaluator (under two states of the variables), and draws the result as
 // SVG (with the listing's lines as face titles, a title of the input's own
-// bytes and a small sheet budget, so that views are cut) and OBJ: every step
+// bytes and a small sheet budget, so that views are cut), OBJ and glTF with
+// an animation of each variable the code reads: every step
 // must end within the walk's bounds and stay inside the bytes, and every
 // sheet must be UTF-8 within its budget.
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/byte_reader.hpp"
 #include "common/ui_port.hpp"
@@ -16,6 +18,7 @@
 #include "listing/listing_request.hpp"
 #include "listing/source_listing.hpp"
 #include "view/evaluator.hpp"
+#include "view/gltf_writer.hpp"
 #include "view/model_variables.hpp"
 #include "view/obj_writer.hpp"
 #include "view/svg_writer.hpp"
@@ -34,9 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.vertices = 100000;
     VariableState standing = StandingVariableState();
     VariableState other;
+    std::vector<VariableAnimation> animations;
     for (const ModelVariable& v : VariablesTheModelReads(s, file)) {
         if (v.minimum > v.maximum) __builtin_trap();
         other.Set(v.variable, v.maximum);
+        animations.push_back({v.name, v.variable, {v.minimum, v.standing, v.maximum}});
     }
     // The listing's lines, as `view` titles faces with them.
     SvgOptions svg;
@@ -58,5 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             DrawingToObj(d, "fuzz.mtl", svg.title);
         }
     }
+    FrameDrawer draw = [&](const VariableAnimation& a, std::size_t frame) {
+        VariableState state = StandingVariableState();
+        state.Set(a.variable, a.values[frame]);
+        return EvaluateModel(s, file, state, limits);
+    };
+    GltfScene scene = DrawingsToGltf(EvaluateModel(s, file, standing, limits), animations, draw, 200000);
+    if (scene.vertices > 200000 + 100000) __builtin_trap();
     return 0;
 }

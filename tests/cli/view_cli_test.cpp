@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../view/gltf_check.hpp"
 #include "../view/obj_reader.hpp"
 #include "../view/xml_check.hpp"
 #include "code_builder.hpp"
@@ -189,6 +190,33 @@ TEST_F(ViewCli, AThirdPartyReaderImportsTheExport) {
     EXPECT_NE(dots.out.find("lines"), std::string::npos) << dots.out;
 }
 
+// The gear's travel as a glTF 2.0 animation, read back by our own check and
+// by a third-party importer; or, without glTF, one OBJ per frame.
+TEST_F(ViewCli, ExportWritesTheAnimationTheCodeMakes) {
+    const std::string gltf = (dir / "cub.gltf").string();
+    auto r = Cli("export", ShellQuote(model) + " -o " + ShellQuote(gltf));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, gltf + "\n");
+    auto g = viewtest::ReadGltf(Read(gltf));
+    ASSERT_EQ(g.error, "");
+    ASSERT_EQ(g.root["animations"].items.size(), 1u);
+    EXPECT_EQ(g.root["animations"][0]["name"].text, "#wheels");
+    if (HaveTool("assimp")) {
+        auto info = RunCommand("assimp info " + ShellQuote(gltf));
+        ASSERT_EQ(info.exitCode, 0) << info.out << info.err;
+        EXPECT_NE(info.out.find("Animations:         1"), std::string::npos) << info.out;
+    }
+
+    auto frames = Cli("export", ShellQuote(model) + " --animate '#wheels' --frames 2 -o " +
+                                    ShellQuote((dir / "out.obj").string()));
+    ASSERT_EQ(frames.exitCode, 0) << frames.err;
+    auto up = viewtest::ReadObj(Read(dir / "out-wheels-1.obj"), Read(dir / "out-wheels-1.mtl"));
+    auto down = viewtest::ReadObj(Read(dir / "out-wheels-2.obj"), Read(dir / "out-wheels-2.mtl"));
+    ASSERT_EQ(up.error, "");
+    ASSERT_EQ(down.error, "");
+    EXPECT_EQ(up.faces.size() + 4, down.faces.size());
+}
+
 TEST_F(ViewCli, HelpWithAModelListsTheVariablesItReads) {
     auto r = Cli("view", ShellQuote(model) + " --help");
     EXPECT_EQ(r.exitCode, 0);
@@ -215,6 +243,9 @@ TEST_F(ViewCli, BadUsageAndInputsAreErrors) {
         {"export", m + " -o " + m, "is the model itself"},
         {"view", m + " -o " + m, "is the model itself"},
         {"export", m + " -o " + ShellQuote((dir / "out.mtl").string()), "cannot hold both"},
+        {"export", m + " --frames 1", "from 2 to 33"},
+        {"export", m + " --frames x", "from 2 to 33"},
+        {"export", m + " --animate '#nosuch'", "is not a variable"},
     };
     const std::string before = Read(model);
     for (const Case& k : cases) {
