@@ -21,7 +21,7 @@ constexpr const char* kHelp =
     "labels, as the structure table of a listing names them) as a legend.\n"
     "Hovering over a face shows its part's label and the line of the listing\n"
     "('quorvel-cli disasm MODEL') that holds the instruction that drew it.\n"
-    "A sheet holds at most 8 MB of drawing: a view with more keeps its largest\n"
+    "A sheet holds at most 4 MB of drawing: a view with more keeps its largest\n"
     "faces and longest lines, and the sheet says what it left out.\n"
     "Without -o the drawing goes beside the model as its name plus \".svg\".\n"
     "\n"

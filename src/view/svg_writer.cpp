@@ -430,7 +430,7 @@ std::string DrawingToSvg(const Drawing& drawn, const SvgOptions& options) {
                "smaller); export the model for all of it.</text>\n<text x=\"10\" y=\"" +
                Format("%1.0f", {height + 2 * kNoteLine}) + "\">" + XmlText(note) + "</text>\n</g>\n";
     }
-    WriteLegend(out, drawn, columns * kPanelWidth + 10, top, rows * kPanelHeight);
+    WriteLegend(out, d, columns * kPanelWidth + 10, top, rows * kPanelHeight);
     out += "</svg>\n";
     return out;
 }

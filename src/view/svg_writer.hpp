@@ -23,7 +23,7 @@ Camera CameraFor(ViewSide side);
 
 // What one sheet may hold: past this many bytes of drawn elements, each view
 // keeps its largest faces and longest lines, and the sheet says so.
-inline constexpr std::size_t kSheetBudget = 8 * 1024 * 1024;
+inline constexpr std::size_t kSheetBudget = 4 * 1024 * 1024;
 
 struct SvgOptions {
     std::optional<ViewSide> only;  // empty: the three orthographic views and the isometric one
