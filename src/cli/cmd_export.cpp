@@ -183,14 +183,7 @@ bool WriteObj(const OpenedModel& model, const Drawing& d, const std::string& obj
     return true;
 }
 
-}  // namespace
-
-int RunExport(const Args& argsIn) {
-    Args args = argsIn;
-    if (WantsHelp(args)) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
+int ExportCommand(Args& args) {
     bool missing = false;
     auto out = TakeOption(args, "-o", &missing);
     if (missing) {
@@ -237,5 +230,9 @@ int RunExport(const Args& argsIn) {
                 return kExitError;
     return kExitOk;
 }
+
+}  // namespace
+
+int RunExport(const Args& args) { return RunWithHelp(args, kHelp, ExportCommand); }
 
 }  // namespace quorvel::cli

@@ -133,7 +133,7 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
     const bool lastWord = at + 2 >= end_;
 
     switch (w) {
-        case 0x0000:
+        case op::InterpolationTable:  // also the end-of-code word
             if (!Target(at)) return false;
             if (afterJump) {
                 next = jumpTarget_;
@@ -143,14 +143,14 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
                 next = at + 2;
             }
             return true;
-        case 0x0001:
-        case 0x0003:
+        case op::TranslationTable:
+        case op::RotationTable:
             if (!Target(at)) return false;
             if (afterJump) next = jumpTarget_;
             else if (!lastWord) return Fail(UnidentifiedCode(w, at, " (1)"));
             else next = at + 2;
             return true;
-        case 0x0002:
+        case op::Nop:
             if (session_.mdlFormat == kLayoutCfsDefault) {
                 // Data after a Nop in these models runs up to the next label;
                 // with no label after it, up to the end of the block.
@@ -190,7 +190,7 @@ bool Scanner::Step(std::int64_t at, std::int64_t& next) {
 bool Scanner::Instruction(const InstructionInfo& row, std::int64_t at, std::uint32_t length, std::int64_t& next) {
     auto d16 = [&] { return at + I16(at + 2); };
     switch (row.code) {
-        case 0x0D: {
+        case op::Jump: {
             // A Jump's target counts only inside the block; the words after
             // the Jump may be data it jumps over.
             std::int64_t target = d16();
@@ -201,17 +201,18 @@ bool Scanner::Instruction(const InstructionInfo& row, std::int64_t at, std::uint
         }
         // Interpolate's table is not a target: the listing names it by its
         // displacement.
-        case 0x9E: return true;
-        case 0x9F: case 0xAD: {
+        case op::Interpolate: return true;
+        case op::VarBaseOverride:
+        case op::Animate: {
             // 1 and -1 are written "[1]" and "[-1]", never as a label.
             std::int32_t d = I32(at + 2);
             if (d == 1 || d == -1) return true;
             break;
         }
-        case 0x34:
+        case op::SetScaleX:
             if (!pbhCallMet_) session_.scaleExponent = I16(at + 8);
             break;
-        case 0x3B:
+        case op::PBHCall:
             if (!pbhCallMet_) {
                 pbhCallMet_ = true;
                 session_.firstPbhCallTarget = static_cast<std::int32_t>(d16());
@@ -219,16 +220,16 @@ bool Scanner::Instruction(const InstructionInfo& row, std::int64_t at, std::uint
             break;
         // CrashOctTree's length field is also the displacement to what
         // follows it.
-        case 0xB0:
+        case op::CrashOctTree:
             next = d16();
             return Target(next);
-        case 0x1A: return PointsPart(row, at, true);
-        case 0x29: return PointsPart(row, at, false);
-        case 0xB9: return DrawTriListPart(at);
-        case 0xB5: return VertexList(row, at);
-        case 0x18: return BitmapName(at, length);
-        case 0x43: return LoadBitMapName(at, length);
-        case 0xB7: return TextureListNames(at, length);
+        case op::Points: return PointsPart(row, at, true);
+        case op::VecPoints: return PointsPart(row, at, false);
+        case op::DrawTriList: return DrawTriListPart(at);
+        case op::VertexList: return VertexList(row, at);
+        case op::Bitmap: return BitmapName(at, length);
+        case op::LoadBitMap: return LoadBitMapName(at, length);
+        case op::TextureList: return TextureListNames(at, length);
         default: break;
     }
     return DisplacementTargets(row, at);
@@ -389,16 +390,10 @@ std::optional<ScanFailure> ScanModelCode(ModelSession& s, Bytes file, UiPort& ui
     return scanner.Failure();
 }
 
-void ShowScanFailure(const ScanFailure& failure, const std::string& modelPath, UiPort& ui,
-                     const CheckerCall& runChecker) {
-    if (failure.message.empty()) return;  // shown during the walk
-    if (!failure.earlyEnd) {
-        ui.ShowMessage(MessageKind::Error, failure.message, MessageButtons::Ok);
-        return;
-    }
-    ui.ShowMessage(MessageKind::Information, failure.message, MessageButtons::Ok);
-    if (runChecker && runChecker(modelPath))
-        ui.ShowMessage(MessageKind::Information, "Click OK, and then re-open the corrected file", MessageButtons::Ok);
+OpenResult ResultOfScan(const ScanFailure& failure, const std::string& modelPath) {
+    if (failure.message.empty()) return OpenResult::Stopped(OpenResult::Status::Reported, {});  // shown during the walk
+    return OpenResult::Stopped(failure.earlyEnd ? OpenResult::Status::EarlyEnd : OpenResult::Status::Error,
+                               failure.message, modelPath);
 }
 
 }  // namespace quorvel

@@ -39,7 +39,7 @@ std::string LoadBitMapTextureName(Bytes instruction) {
 
 std::vector<std::string> TextureListTextureNames(Bytes instruction) {
     std::vector<std::string> names;
-    const InstructionInfo& row = *FindInstruction(0xB7);
+    const InstructionInfo& row = *FindInstruction(op::TextureList);
     const std::int16_t n = PeekI16(instruction.data() + 2);
     for (std::int32_t k = 0; k < n; ++k) {
         const std::uint8_t* entry = instruction.data() + row.baseLength + row.itemSize * static_cast<std::int64_t>(k);

@@ -61,7 +61,7 @@ std::int64_t WriteInterpolation(std::string& out, const std::uint8_t* p, std::in
 bool WriteAnimateTable(std::string& out, const std::uint8_t* p, std::uint16_t firstWord, int values) {
     bool exact = true;
     std::uint16_t n = PeekU16(p + 70);
-    out += firstWord == 0x0001 ? "; Animate Translation Data Table" : "; Animate Rotation Data Table";
+    out += firstWord == op::TranslationTable ? "; Animate Translation Data Table" : "; Animate Rotation Data Table";
     NewLine(out);
     out += "    Dwd( ";
     AppendDecimal(out, firstWord);
@@ -128,15 +128,15 @@ void WriteRawWords(std::string& out, Bytes bytes) {
 
 std::optional<std::int64_t> WriteDataTable(std::string& out, Bytes file, std::uint16_t firstWord, std::int64_t offset,
                                            std::int64_t jumpTarget) {
-    if (firstWord == 0x0000) {
+    if (firstWord == op::InterpolationTable) {
         const auto kind = DataTableKind::Interpolation;
         if (!Fits(file, offset, DataTableRowsLength(kind, 0))) return std::nullopt;
         std::uint16_t n = PeekU16(At(file, offset) + 12);
         if (!Fits(file, offset, DataTableRowsLength(kind, n))) return std::nullopt;
         return WriteInterpolation(out, At(file, offset), offset);
     }
-    const auto kind = firstWord == 0x0001 ? DataTableKind::Translation : DataTableKind::Rotation;
-    int values = firstWord == 0x0001 ? 3 : 4;
+    const auto kind = firstWord == op::TranslationTable ? DataTableKind::Translation : DataTableKind::Rotation;
+    int values = firstWord == op::TranslationTable ? 3 : 4;
     if (!Fits(file, offset, DataTableRowsLength(kind, 0))) return std::nullopt;
     std::uint16_t n = PeekU16(At(file, offset) + 70);
     std::int64_t length = DataTableRowsLength(kind, n);
@@ -147,7 +147,7 @@ std::optional<std::int64_t> WriteDataTable(std::string& out, Bytes file, std::ui
     // inside the table cannot be honoured without listing bytes twice, so
     // the table then ends after its row.
     std::int64_t rest = 0;
-    if (firstWord == 0x0001 && n == 1 && jumpTarget > next) {
+    if (firstWord == op::TranslationTable && n == 1 && jumpTarget > next) {
         rest = jumpTarget - next;
         if (!Fits(file, next, rest)) return std::nullopt;
     }

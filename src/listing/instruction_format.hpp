@@ -1,5 +1,6 @@
 // The source text of one decoded instruction: every line, blank, sign and
-// digit count of the listing dialect. Jump (0x0D), the data table words and
+// digit count of the listing dialect, by the operand form the instruction
+// table gives the instruction. Jump (0x0D), the data table words and
 // the layout forms of 0x0002 are written by the listing walk and the data
 // table writers, not here.
 #pragma once

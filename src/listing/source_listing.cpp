@@ -16,19 +16,19 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::uint16_t kJump = 0x0D;
-
 enum class Step : std::uint8_t { Go, StopAtEndWord, Fail };
 
-bool IsDataTableWord(std::uint16_t w) { return w == 0x0000 || w == 0x0001 || w == 0x0003; }
+bool IsDataTableWord(std::uint16_t w) {
+    return w == op::InterpolationTable || w == op::TranslationTable || w == op::RotationTable;
+}
 
 // The name of what starts with the word w, for the comment over its raw
 // words.
 std::string PieceName(std::uint16_t w) {
     switch (w) {
-        case 0x0000: return "Interpolate Data Table";
-        case 0x0001: return "Animate Translation Data Table";
-        case 0x0003: return "Animate Rotation Data Table";
+        case op::InterpolationTable: return "Interpolate Data Table";
+        case op::TranslationTable: return "Animate Translation Data Table";
+        case op::RotationTable: return "Animate Rotation Data Table";
         default: break;
     }
     const InstructionInfo* row = FindInstruction(w);
@@ -178,7 +178,7 @@ private:
     }
 
     void JumpLine(std::int64_t target) {
-        out_ += KeywordText(kJump);
+        out_ += KeywordText(op::Jump);
         AppendLabelDigits(out_, target, context_);
         out_ += " )";
         NewLine(out_);
@@ -308,17 +308,17 @@ private:
         if (IsDataTableWord(*w)) {
             if (!lastWord || entry) {
                 n = WriteDataTable(out_, code, *w, offset, jumpTarget);
-            } else if (*w == 0x0000) {
+            } else if (*w == op::InterpolationTable) {
                 n = offset + 2;  // the end-of-code word, which "EndA" gives back
             } else {
                 RawPiece(code, offset, end, PieceName(*w) + " word at the end of the code");
                 next = end;
                 return Step::Go;
             }
-        } else if (*w == kJump) {
+        } else if (*w == op::Jump) {
             n = JumpPiece(code, offset, entry);
             previousWasJump_ = n.has_value();
-        } else if (*w == 0x0002 && !entry) {
+        } else if (*w == op::Nop && !entry) {
             n = LayoutDataOrNop(code, offset, afterJump);
         } else if (IsWalkedCode(*w, entry) || IsWalkedCode(*w, !entry)) {
             // Any code the scan walks: an entry code's instruction in the

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/instruction_codes.hpp"
+
 namespace quorvel {
 
 enum class FieldType : std::uint8_t {
@@ -56,6 +58,7 @@ struct InstructionInfo {
     std::uint16_t code;
     std::string_view name;    // the instruction's name, e.g. "Jump"
     std::string_view prefix;  // keyword prefix text of the listing, e.g. "    Jump( :L"
+    OperandForm form;
     LengthRule rule;
     std::uint16_t baseLength;
     std::uint8_t countOffset;
@@ -65,6 +68,9 @@ struct InstructionInfo {
     // Keyword of the assembler dialect where it is not the prefix's
     // (instructions only the assembler writes, which have no prefix text).
     std::string_view keyword = {};
+    // False for a code whose keyword reads back as another row's code (the
+    // assembler writes 0x14 for "shadedcolor(", never 0x50).
+    bool ownsKeyword = true;
 
     constexpr std::span<const OperandField> Fields() const {
         std::size_t n = 0;

@@ -167,9 +167,9 @@ void WholeCycleTest::fromOpenToCloseInTheWidgets() {
     QTest::keyClicks(title, "Cub Special");
     QVERIFY(Click(&view, "sbSaveAir"));
     QCOMPARE(TextOf(&view, "sBarPanel1"), QString("Air File Updated"));
-    auto texts = ReadAirTexts(air, dialogs);
-    QVERIFY(texts);
-    QCOMPARE(QString::fromStdString(texts->title), QString("Cub Special"));
+    AirTextsRead texts = ReadAirTexts(air);
+    QVERIFY(texts.Read());
+    QCOMPARE(QString::fromStdString(texts.texts.title), QString("Cub Special"));
     EXPECT_WIDGETS_SHOW_FIELDS(view);
 
     // The checker's window, shown by the library through its plugin.

@@ -122,15 +122,31 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolveCase{"FirstOutOfRange16", ":[32768]", 0, 16, kErrOutOfRange, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Each Fields rule's operands fill exactly the instruction the table sizes.
+// Each field-by-field rule's operands fill exactly the instruction the table sizes.
 TEST(StatementTable, OperandsFillTheTableLength) {
     for (const auto& rule : AllStatements()) {
-        if (rule.form != StatementForm::Fields) continue;
+        if (rule.kind != StatementKind::Instruction || !ReadsFieldByField(rule.form)) continue;
         std::uint32_t widths = 2;
         for (auto kind : rule.Operands()) widths += OperandWidth(kind);
         EXPECT_EQ(widths, FixedLength(rule)) << StatementKeyword(rule);
         EXPECT_FALSE(StatementKeyword(rule).empty());
         EXPECT_EQ(FindStatement(StatementKeyword(rule)), &rule);
+    }
+}
+
+// Every instruction row the dialect reads is the statement of its keyword,
+// read by the row's operand form; the other rows' keywords write no code of
+// theirs.
+TEST(StatementTable, RowsAreReadByTheirForm) {
+    for (const auto& row : AllInstructions()) {
+        const StatementRule* rule = FindStatement(AssemblerKeyword(row.code));
+        if (FormIsAssembled(row.form) && row.ownsKeyword) {
+            ASSERT_NE(rule, nullptr) << row.name;
+            EXPECT_EQ(rule->code, row.code) << row.name;
+            EXPECT_EQ(rule->form, row.form) << row.name;
+        } else if (rule) {
+            EXPECT_NE(rule->code, row.code) << row.name;
+        }
     }
 }
 
@@ -168,7 +184,7 @@ TEST(StatementTable, ExceptionsToTheInstructionTable) {
         EXPECT_EQ(rule->code, c.code) << c.keyword;
         EXPECT_EQ(FixedLength(*rule), c.length) << c.keyword;
         EXPECT_EQ(rule->parameters, c.parameters) << c.keyword;
-        if (rule->form == StatementForm::Fields) {
+        if (ReadsFieldByField(rule->form)) {
             EXPECT_EQ(std::vector<O>(rule->Operands().begin(), rule->Operands().end()), c.operands) << c.keyword;
         }
     }

@@ -178,7 +178,8 @@ TEST_F(Assembling, ScasmIsStartedOnTheSourceAndItsLogAwaited) {
     EXPECT_EQ(shownLog, (std::vector<std::string>{"Scasm ok"}));
     EXPECT_EQ(f.BglFName.text, sourceFolder + "My Plane.bgl");
     EXPECT_EQ(f.DataLength.caption, "   65,552");
-    EXPECT_EQ(f.BglDatLen.value, 65552);
+    EXPECT_EQ(f.NewCodeLength(), 65552);
+    EXPECT_EQ(f.State(), WorkflowState::Assembled);
     EXPECT_EQ(f.session.bglFileLength, 65552);
     EXPECT_FALSE(f.sbUpdate.enabled);  // too big for layout 2
     EXPECT_EQ(f.Label21.caption, "Modified data is too big to Update Input .mdl File");

@@ -121,32 +121,24 @@ int SizeDataTable(AssemblyState& state, DataTableKind kind, int leading, int per
     return Accept(state, DataTableRowsLength(kind, rows));
 }
 
-int SizeStatement(AssemblyState& state, const StatementRule& rule) {
-    using F = StatementForm;
+// A form whose parameters are counted, then ")".
+int SizeByParameters(AssemblyState& state, const StatementRule& rule, std::uint32_t size) {
+    Skip(state, rule.parameters);
+    if (!ClosingFollows(state)) return Reject(state, kErrParenthesisExpected);
+    return Accept(state, size);
+}
+
+// The first pass's reading of each operand form.
+int SizeInstruction(AssemblyState& state, const StatementRule& rule) {
+    using F = OperandForm;
+    if (ReadsFieldByField(rule.form)) return SizeByParameters(state, rule, FixedLength(rule));
     switch (rule.form) {
-        case F::NoOperands: return Accept(state, FixedLength(rule));
-        case F::Comment: return kAcceptedComment;
-        case F::Fields:
+        case F::Bare: return Accept(state, FixedLength(rule));
         case F::ColourPair:
         case F::RgbColour:
         case F::Brightness:
         case F::LibraryObject:
-        case F::Bitmap: {
-            Skip(state, rule.parameters);
-            if (!ClosingFollows(state)) return Reject(state, kErrParenthesisExpected);
-            return Accept(state, FixedLength(rule));
-        }
-        case F::Header:
-        case F::LatRange:
-            Skip(state, rule.parameters);
-            if (!ClosingFollows(state)) return Reject(state, kErrParenthesisExpected);
-            return Accept(state, 0);  // not counted: the code starts after them
-        case F::Area: {
-            std::string_view code = NextToken(state);
-            char codeChar = code.empty() ? ' ' : code.front();
-            Skip(state, 3);
-            return Accept(state, static_cast<std::uint32_t>(AreaSize(codeChar)));
-        }
+        case F::Bitmap: return SizeByParameters(state, rule, FixedLength(rule));
         case F::Light:
             return SizeWithAttribute(state, NextToken(state), "p", 13, "m", 14, kErrAttributePM, FixedLength(rule));
         case F::VectorJump:
@@ -158,7 +150,7 @@ int SizeStatement(AssemblyState& state, const StatementRule& rule) {
             std::string_view mode = NextToken(state);
             if (mode == "abs") return Skip(state, 7), Accept(state, FixedLength(rule));
             if (mode == "agl") return Skip(state, 6), Accept(state, FixedLength(rule));
-            if (mode == "nsi") return Skip(state, 4), Accept(state, FindInstruction(0x3A)->baseLength);
+            if (mode == "nsi") return Skip(state, 4), Accept(state, FindInstruction(op::RefPoint)->baseLength);
             return Reject(state, kErrUnknownCommand);
         }
         case F::Poly: return SizePolygon(state, rule, 4, 1);
@@ -180,22 +172,42 @@ int SizeStatement(AssemblyState& state, const StatementRule& rule) {
             if (n > kMaxVecPointsPerStatement) return Reject(state, kErrUnknownCommand);
             return Accept(state, CountedLength(rule.code, n));
         }
-        case F::IndexList: {
+        case F::TriangleList:
+        case F::LineList: {
             NextToken(state);  // first vertex
             return Accept(state, CountedLength(rule.code, CountValues(state)));
         }
         case F::VertexList: return SizeList(state, rule, 8);
         case F::MaterialList: return SizeList(state, rule, 17);
         case F::TextureList: return SizeList(state, rule, 8);
-        case F::LoadBitmap: return SizeLoadBitmap(state, rule);
-        case F::RawBytes: return Accept(state, CountValues(state));
-        case F::RawWords:
-        case F::RawHexWords: return Accept(state, 2 * CountValues(state));
-        case F::RawReals: return Accept(state, 4 * CountValues(state));
-        case F::InterpolateData: return SizeDataTable(state, DataTableKind::Interpolation, 6, 2);
-        case F::AnimTransData: return SizeDataTable(state, DataTableKind::Translation, 17, 4);
-        case F::AnimRotateData: return SizeDataTable(state, DataTableKind::Rotation, 17, 5);
-        case F::EndArea: {
+        case F::LoadBitMap: return SizeLoadBitmap(state, rule);
+        default: break;  // the forms read field by field, and those that are no statement
+    }
+    return Reject(state, kErrUnknownCommand);
+}
+
+int SizeStatement(AssemblyState& state, const StatementRule& rule) {
+    using K = StatementKind;
+    switch (rule.kind) {
+        case K::Instruction: return SizeInstruction(state, rule);
+        case K::Comment: return kAcceptedComment;
+        case K::Header:
+        case K::LatRange:
+            return SizeByParameters(state, rule, 0);  // not counted: the code starts after them
+        case K::Area: {
+            std::string_view code = NextToken(state);
+            char codeChar = code.empty() ? ' ' : code.front();
+            Skip(state, 3);
+            return Accept(state, static_cast<std::uint32_t>(AreaSize(codeChar)));
+        }
+        case K::RawBytes: return Accept(state, CountValues(state));
+        case K::RawWords:
+        case K::RawHexWords: return Accept(state, 2 * CountValues(state));
+        case K::RawReals: return Accept(state, 4 * CountValues(state));
+        case K::InterpolateData: return SizeDataTable(state, DataTableKind::Interpolation, 6, 2);
+        case K::AnimTransData: return SizeDataTable(state, DataTableKind::Translation, 17, 4);
+        case K::AnimRotateData: return SizeDataTable(state, DataTableKind::Rotation, 17, 5);
+        case K::EndArea: {
             int rc = AddLabel(state, ":", state.locationCounter);
             if (rc != 0) return Reject(state, rc);
             state.areaLength = state.locationCounter;

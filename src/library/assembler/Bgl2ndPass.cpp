@@ -9,24 +9,19 @@ namespace quorvel::library {
 
 namespace {
 
-int Encode(AssemblyState& state, const StatementRule& rule) {
-    using F = StatementForm;
+// The second pass's reading of each operand form.
+int EncodeInstruction(AssemblyState& state, const StatementRule& rule) {
+    using F = OperandForm;
+    if (ReadsFieldByField(rule.form))
+        return rule.form == F::CrashStart ? EncodeCrashStart(state, rule) : EncodeFields(state, rule);
     switch (rule.form) {
-        case F::NoOperands:
+        case F::Bare:
             PutU16(state, rule.code);
             return Accepted(state, FixedLength(rule));
-        case F::EndArea:
-            PutU16(state, 0x0000);  // the end word; its offset is areaLength
-            return Accepted(state, 2);
-        case F::Comment: return 1;
-        case F::Fields: return EncodeFields(state, rule);
         case F::ColourPair: return EncodeColourPair(state, rule);
         case F::RgbColour: return EncodeRgbColour(state, rule);
         case F::Brightness: return EncodeBrightness(state, rule);
         case F::LibraryObject: return EncodeLibraryObject(state, rule);
-        case F::Header: return EncodeHeader(state, rule);
-        case F::LatRange: return EncodeLatRange(state, rule);
-        case F::Area: return EncodeArea(state, rule);
         case F::RefPt: return EncodeRefPt(state, rule);
         case F::Light: return EncodeLight(state, rule);
         case F::VectorJump: return EncodeVectorJump(state, rule);
@@ -37,19 +32,36 @@ int Encode(AssemblyState& state, const StatementRule& rule) {
         case F::TexVecPoly: return EncodePolygon(state, rule);
         case F::Points: return EncodePoints(state, rule);
         case F::VecPoints: return EncodeVecPoints(state, rule);
-        case F::IndexList: return EncodeIndexList(state, rule);
+        case F::TriangleList:
+        case F::LineList: return EncodeIndexList(state, rule);
         case F::VertexList: return EncodeVertexList(state, rule);
         case F::MaterialList: return EncodeMaterialList(state, rule);
         case F::TextureList: return EncodeTextureList(state, rule);
         case F::Bitmap: return EncodeBitmap(state, rule);
-        case F::LoadBitmap: return EncodeLoadBitmap(state, rule);
-        case F::RawBytes:
-        case F::RawWords:
-        case F::RawHexWords:
-        case F::RawReals: return EncodeRawData(state, rule);
-        case F::InterpolateData:
-        case F::AnimTransData:
-        case F::AnimRotateData: return EncodeDataTable(state, rule);
+        case F::LoadBitMap: return EncodeLoadBitmap(state, rule);
+        default: break;  // the forms read field by field, and those that are no statement
+    }
+    return Fail(state, 0);
+}
+
+int Encode(AssemblyState& state, const StatementRule& rule) {
+    using K = StatementKind;
+    switch (rule.kind) {
+        case K::Instruction: return EncodeInstruction(state, rule);
+        case K::EndArea:
+            PutU16(state, 0x0000);  // the end word; its offset is areaLength
+            return Accepted(state, 2);
+        case K::Comment: return 1;
+        case K::Header: return EncodeHeader(state, rule);
+        case K::LatRange: return EncodeLatRange(state, rule);
+        case K::Area: return EncodeArea(state, rule);
+        case K::RawBytes:
+        case K::RawWords:
+        case K::RawHexWords:
+        case K::RawReals: return EncodeRawData(state, rule);
+        case K::InterpolateData:
+        case K::AnimTransData:
+        case K::AnimRotateData: return EncodeDataTable(state, rule);
     }
     return Fail(state, 0);
 }

@@ -50,17 +50,17 @@ int EncodeRawData(AssemblyState& state, const StatementRule& rule) {
     for (;;) {
         std::string_view token = NextToken(state);
         if (AtStatementEnd(state, token)) break;
-        switch (rule.form) {
-            case StatementForm::RawBytes: {
+        switch (rule.kind) {
+            case StatementKind::RawBytes: {
                 auto v = ParseInteger(token);
                 if (!v.ok()) return RejectConversion(state, v);
                 PutU8(state, static_cast<std::uint8_t>(v.value));
                 length += 1;
                 break;
             }
-            case StatementForm::RawWords:
-            case StatementForm::RawHexWords: {
-                if (rule.form == StatementForm::RawWords) {
+            case StatementKind::RawWords:
+            case StatementKind::RawHexWords: {
+                if (rule.kind == StatementKind::RawWords) {
                     auto v = ParseInteger(token);
                     if (!v.ok()) return RejectConversion(state, v);
                     PutU16(state, static_cast<std::uint16_t>(v.value));
@@ -86,7 +86,7 @@ int EncodeRawData(AssemblyState& state, const StatementRule& rule) {
 }
 
 int EncodeDataTable(AssemblyState& state, const StatementRule& rule) {
-    if (rule.form == StatementForm::InterpolateData) {
+    if (rule.kind == StatementKind::InterpolateData) {
         // Seven words (the table's first word, five values, the row count),
         // then two words a row.
         if (!PutInts16(state, 6)) return 0;
@@ -96,7 +96,7 @@ int EncodeDataTable(AssemblyState& state, const StatementRule& rule) {
         if (!PutInts16(state, 2 * *rows)) return 0;
         return Accepted(state, DataTableRowsLength(DataTableKind::Interpolation, *rows));
     }
-    const bool translation = rule.form == StatementForm::AnimTransData;
+    const bool translation = rule.kind == StatementKind::AnimTransData;
     PutU16(state, translation ? kTranslationTableWord : kRotationTableWord);
     if (!PutReals(state, kAnimationHeaderReals)) return 0;
     auto rows = TakeRowCount(state);

@@ -5,42 +5,45 @@
 
 namespace quorvel::library {
 
-int EncodeFields(AssemblyState& state, const StatementRule& rule) {
+namespace {
+
+// The instruction's fields, without accepting it.
+bool PutFields(AssemblyState& state, const StatementRule& rule) {
     const std::int32_t base = state.locationCounter;
     PutU16(state, rule.code);
     for (Operand kind : rule.Operands()) {
         switch (kind) {
             case Operand::Label16:
             case Operand::Label32:
-                if (!TakeLabel(state, base, kind == Operand::Label16 ? 16 : 32)) return 0;
+                if (!TakeLabel(state, base, kind == Operand::Label16 ? 16 : 32)) return false;
                 break;
             case Operand::Var: {
                 auto v = TakeVariable(state);
-                if (!v) return 0;
+                if (!v) return false;
                 PutU16(state, *v);
                 break;
             }
             case Operand::Int: {
                 auto v = TakeInteger(state);
-                if (!v) return 0;
+                if (!v) return false;
                 PutU16(state, static_cast<std::uint16_t>(*v));
                 break;
             }
             case Operand::Int32: {
                 auto v = TakeInteger(state);
-                if (!v) return 0;
+                if (!v) return false;
                 PutU32(state, static_cast<std::uint32_t>(*v));
                 break;
             }
             case Operand::Angle: {
                 auto v = TakeAngle(state);
-                if (!v) return 0;
+                if (!v) return false;
                 PutU16(state, static_cast<std::uint16_t>(*v));
                 break;
             }
             case Operand::Real: {
                 auto v = TakeReal(state);
-                if (!v) return 0;
+                if (!v) return false;
                 PutF32(state, static_cast<float>(*v));
                 break;
             }
@@ -48,7 +51,20 @@ int EncodeFields(AssemblyState& state, const StatementRule& rule) {
             case Operand::End: break;
         }
     }
-    if (rule.closingRead && NextToken(state) != ")") return Fail(state, kErrParenthesisExpected);
+    return true;
+}
+
+}  // namespace
+
+int EncodeFields(AssemblyState& state, const StatementRule& rule) {
+    if (!PutFields(state, rule)) return 0;
+    return Accepted(state, FixedLength(rule));
+}
+
+// CrashStart reads its ")" itself.
+int EncodeCrashStart(AssemblyState& state, const StatementRule& rule) {
+    if (!PutFields(state, rule)) return 0;
+    if (NextToken(state) != ")") return Fail(state, kErrParenthesisExpected);
     return Accepted(state, FixedLength(rule));
 }
 

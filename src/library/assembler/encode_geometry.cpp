@@ -74,10 +74,10 @@ int EncodeVecPoints(AssemblyState& state, const StatementRule& rule) {
 namespace {
 
 int WritePolygon(AssemblyState& state, const StatementRule& rule) {
-    const bool textured = rule.form == StatementForm::TexPoly || rule.form == StatementForm::TexVecPoly;
-    const bool sixValues = rule.form == StatementForm::VecPoly || rule.form == StatementForm::TexVecPoly;
+    const bool textured = rule.form == OperandForm::TexPoly || rule.form == OperandForm::TexVecPoly;
+    const bool sixValues = rule.form == OperandForm::VecPoly || rule.form == OperandForm::TexVecPoly;
     // The vertex limit belongs to the four polygon statements of the dialect.
-    const bool limited = rule.form == StatementForm::Poly || rule.form == StatementForm::TexPoly;
+    const bool limited = rule.form == OperandForm::Poly || rule.form == OperandForm::TexPoly;
 
     std::string_view attribute = NextToken(state);
     if (attribute == "a") {

@@ -128,7 +128,7 @@ int EncodeTextureList(AssemblyState& state, const StatementRule& rule) {
 }
 
 int EncodeIndexList(AssemblyState& state, const StatementRule& rule) {
-    const bool triangles = rule.code == 0xB9;
+    const bool triangles = rule.form == OperandForm::TriangleList;
     const std::size_t maxIndices = triangles ? kMaxTriIndices : kMaxLineIndices;
     PutU16(state, rule.code);
     auto first = TakeIntegerIn(state, 0, 0xFFFF);

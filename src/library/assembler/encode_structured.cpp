@@ -15,7 +15,6 @@ constexpr std::string_view kHeaderBanner = "KOVA FS Assembler Vers. 1.00   \n";
 static_assert(kHeaderBanner.size() == 32);
 constexpr std::uint8_t kLatRangeCode = 0x15;
 constexpr std::uint32_t kLatRangeValue = 10;
-constexpr std::uint16_t kRefPoint = 0x3A;  // the "nsi" form: a RefPoint without position
 
 template <typename T>
 std::optional<T> Take(AssemblyState& state, Converted<T> (*reader)(AssemblyState&)) {
@@ -106,7 +105,7 @@ int EncodeRefPt(AssemblyState& state, const StatementRule& rule) {
     const std::int32_t base = state.locationCounter;
     std::string_view mode = NextToken(state);
     if (mode == "nsi") {
-        PutU16(state, kRefPoint);
+        PutU16(state, op::RefPoint);  // the "nsi" form: a RefPoint without position
         if (!TakeLabel(state, base, 16)) return 0;
         for (int i = 0; i < 2; ++i) {
             auto v = TakeInteger(state);
@@ -117,7 +116,7 @@ int EncodeRefPt(AssemblyState& state, const StatementRule& rule) {
         auto var = TakeVariable(state);
         if (!var) return 0;
         PutU16(state, *var);
-        return Accepted(state, FindInstruction(kRefPoint)->baseLength);
+        return Accepted(state, FindInstruction(op::RefPoint)->baseLength);
     }
     if (mode != "abs" && mode != "agl") return Fail(state, kErrUnknownCommand);
     PutU16(state, rule.code);

@@ -1,4 +1,4 @@
-// The second pass's encoders, one per operand layout. Each writes the
+// The second pass's encoders, one per operand form. Each writes the
 // instruction of one statement to state.output, in field order, and returns
 // non-zero when the statement is accepted (locationCounter advanced by the
 // instruction's length) or 0 when it is rejected (errorCode set).
@@ -12,6 +12,8 @@ namespace quorvel::library {
 // Operands that map one to one onto fields (labels, variables, integers,
 // angles, reals).
 int EncodeFields(AssemblyState& state, const StatementRule& rule);
+// The same, then a ")" that must follow (anything else is rejected).
+int EncodeCrashStart(AssemblyState& state, const StatementRule& rule);
 
 // Colours and brightness.
 int EncodeColourPair(AssemblyState& state, const StatementRule& rule);

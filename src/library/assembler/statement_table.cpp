@@ -1,6 +1,5 @@
 #include "library/assembler/statement_table.hpp"
 
-#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -10,66 +9,45 @@ namespace quorvel::library {
 
 namespace {
 
-using F = StatementForm;
-
-// How the operands of an instruction are read when that is more than one
-// source operand per field of the instruction table. Every other
-// instruction with a keyword reads its fields in table order (Fields), or
-// has none (NoOperands).
-struct InstructionForm {
-    std::uint16_t code;
-    StatementForm form;
-    std::uint8_t parameters = 0;  // 0: one per field the source shows
-    bool closingRead = false;
-};
-
-constexpr InstructionForm kInstructionForms[] = {
-    {0x14, F::ColourPair},    {0x51, F::ColourPair},   {0x52, F::ColourPair},
-    {0x2D, F::RgbColour},     {0x2E, F::RgbColour},    {0x30, F::Brightness},
-    {0x25, F::VectorJump},    {0x1A, F::Points},       {0x29, F::VecPoints},
-    {0x3E, F::Poly},          {0x2A, F::Poly},         {0x20, F::TexPoly},
-    {0x7A, F::TexPoly},       {0x1D, F::VecPoly},      {0x60, F::TexVecPoly},
-    {0x77, F::RefPt},         {0xB2, F::Light},        {0xAF, F::TransformMat},
-    {0x43, F::LoadBitmap},    {0xB5, F::VertexList},   {0xB6, F::MaterialList},
-    {0xB7, F::TextureList},   {0xB9, F::IndexList},    {0xBA, F::IndexList},
-    {0x63, F::LibraryObject},
-    // The name (name and extension fields as one operand) and four values.
-    {0x18, F::Bitmap, 5},
-    // CrashStart's encoder reads its ")" itself and rejects anything else.
-    {0x96, F::Fields, 0, true},
-};
-
-// Instructions of the table that have no statement of their own.
-constexpr std::uint16_t kWithoutStatement[] = {
-    0x3A,  // RefPoint: the preprocessor rewrites "refpoint(" into "refpt( nsi"
-    0x50,  // ShadedColor's second code: "shadedcolor(" writes 0x14
-    0xB0,  // CrashOctTree: the listing writes it as raw data
-};
+using K = StatementKind;
 
 struct OwnStatement {
     std::uint16_t code;
     std::string_view keyword;
-    StatementForm form;
+    StatementKind kind;
     std::uint8_t parameters = 0;
 };
 
 // Statements that are not instructions, and second keywords.
 constexpr OwnStatement kOwnStatements[] = {
-    {0x76, kBglKeyword, F::NoOperands},
-    {0x7D, "inst_7d", F::NoOperands},
-    {0x00, kEndAreaKeyword, F::EndArea},
-    {0x00, kSetKeyword, F::Comment},
-    {0x00, kHeaderKeyword, F::Header, 5},
-    {0x00, kLatRangeKeyword, F::LatRange, 2},
-    {0x00, kAreaKeyword, F::Area, 4},
-    {0x00, "dbd(", F::RawBytes},
-    {0x00, "dwd(", F::RawWords},
-    {0x00, "dwx(", F::RawHexWords},
-    {0x00, "dr4(", F::RawReals},
-    {0x00, "interpolatedata(", F::InterpolateData},
-    {0x00, "animtransdata(", F::AnimTransData},
-    {0x00, "animrotatedata(", F::AnimRotateData},
+    {op::Perspective, kBglKeyword, K::Instruction},
+    {op::POverride, "inst_7d", K::Instruction},
+    {0x00, kEndAreaKeyword, K::EndArea},
+    {0x00, kSetKeyword, K::Comment},
+    {0x00, kHeaderKeyword, K::Header, 5},
+    {0x00, kLatRangeKeyword, K::LatRange, 2},
+    {0x00, kAreaKeyword, K::Area, 4},
+    {0x00, "dbd(", K::RawBytes},
+    {0x00, "dwd(", K::RawWords},
+    {0x00, "dwx(", K::RawHexWords},
+    {0x00, "dr4(", K::RawReals},
+    {0x00, "interpolatedata(", K::InterpolateData},
+    {0x00, "animtransdata(", K::AnimTransData},
+    {0x00, "animrotatedata(", K::AnimRotateData},
 };
+
+// Parameters the first pass counts before ")" for the forms it sizes by
+// counting; 0 for the forms that size themselves.
+std::uint8_t CountedParameters(const InstructionInfo& row) {
+    using F = OperandForm;
+    if (row.form == F::Bitmap) return 5;  // the name (name and extension as one) and four values
+    const bool counts = ReadsFieldByField(row.form) || row.form == F::ColourPair || row.form == F::RgbColour ||
+                        row.form == F::Brightness || row.form == F::LibraryObject;
+    if (!counts) return 0;
+    std::uint8_t shown = 0;
+    for (const auto& field : row.Fields()) shown += field.type != FieldType::Unshown;
+    return shown;
+}
 
 // The source operand a field is read as; End for a field the source does
 // not give one by one.
@@ -93,25 +71,13 @@ StatementRule InstructionRule(const InstructionInfo& row) {
     StatementRule rule;
     rule.code = row.code;
     rule.keyword = AssemblerKeyword(row.code);
-    rule.form = row.Fields().empty() ? F::NoOperands : F::Fields;
-    std::uint8_t shown = 0;
-    for (const auto& field : row.Fields()) shown += field.type != FieldType::Unshown;
-    rule.parameters = shown;
-    for (const auto& special : kInstructionForms) {
-        if (special.code != row.code) continue;
-        rule.form = special.form;
-        if (special.parameters != 0) rule.parameters = special.parameters;
-        rule.closingRead = special.closingRead;
-    }
-    // The other forms count their operands their own way.
-    const bool countsParameters = rule.form == F::Fields || rule.form == F::ColourPair || rule.form == F::RgbColour ||
-                                  rule.form == F::Brightness || rule.form == F::LibraryObject || rule.form == F::Bitmap;
-    if (!countsParameters) rule.parameters = 0;
-    if (rule.form == F::Fields) {
+    rule.form = row.form;
+    rule.parameters = CountedParameters(row);
+    if (ReadsFieldByField(row.form)) {
         std::size_t n = 0;
         for (const auto& field : row.Fields()) {
             Operand kind = OperandOf(field.type);
-            // A field no plain operand fills needs a form of its own above.
+            // A field no plain operand fills needs a form of its own.
             if (kind == Operand::End) throw std::logic_error("no operand for a field of " + rule.keyword);
             rule.operands[n++] = kind;
         }
@@ -121,20 +87,15 @@ StatementRule InstructionRule(const InstructionInfo& row) {
 
 std::vector<StatementRule> BuildRules() {
     std::vector<StatementRule> rules;
-    for (const auto& row : AllInstructions()) {
-        // Codes without a length (named in the keyword table only) and rows
-        // without a keyword are not statements.
-        if (row.baseLength == 0 || AssemblerKeyword(row.code).empty()) continue;
-        if (std::find(std::begin(kWithoutStatement), std::end(kWithoutStatement), row.code) !=
-            std::end(kWithoutStatement))
-            continue;
-        rules.push_back(InstructionRule(row));
-    }
+    // Rows without a text form, whose form the dialect reads otherwise, or
+    // whose keyword reads back as another code are not statements.
+    for (const auto& row : AllInstructions())
+        if (FormIsAssembled(row.form) && row.ownsKeyword) rules.push_back(InstructionRule(row));
     for (const auto& own : kOwnStatements) {
         StatementRule rule;
         rule.code = own.code;
         rule.keyword = own.keyword;
-        rule.form = own.form;
+        rule.kind = own.kind;
         rule.parameters = own.parameters;
         rules.push_back(std::move(rule));
     }
@@ -168,6 +129,62 @@ std::span<const Operand> StatementRule::Operands() const {
     return {operands.data(), n};
 }
 
+bool ReadsFieldByField(OperandForm form) {
+    using F = OperandForm;
+    switch (form) {
+        case F::Decimal:
+        case F::Marker:
+        case F::Transparency:
+        case F::HexVariable:
+        case F::ThreeDecimals:
+        case F::VariableAndValue:
+        case F::TwoVariables:
+        case F::TwoDecimals:
+        case F::Version:
+        case F::Label:
+        case F::LabelAngles:
+        case F::LabelVariable:
+        case F::LightBeamCall:
+        case F::LabelTwoDecimals:
+        case F::CrashStart:
+        case F::Label32:
+        case F::VarBaseOverride:
+        case F::TransformCall:
+        case F::Interpolate:
+        case F::Animate:
+        case F::SetScaleX:
+        case F::IfVarRange:
+        case F::IfInF:
+        case F::IfVarAnd: return true;
+        case F::None:
+        case F::Bare:
+        case F::ColourPair:
+        case F::RgbColour:
+        case F::Brightness:
+        case F::LibraryObject:
+        case F::VectorJump:
+        case F::RefPoint:
+        case F::RefPt:
+        case F::Points:
+        case F::VecPoints:
+        case F::Poly:
+        case F::VecPoly:
+        case F::TexPoly:
+        case F::TexVecPoly:
+        case F::Bitmap:
+        case F::LoadBitMap:
+        case F::Light:
+        case F::TransformMat:
+        case F::CrashOctTree:
+        case F::VertexList:
+        case F::MaterialList:
+        case F::TextureList:
+        case F::TriangleList:
+        case F::LineList: return false;
+    }
+    return false;
+}
+
 std::span<const StatementRule> AllStatements() { return Rules(); }
 
 std::string_view StatementKeyword(const StatementRule& rule) { return rule.keyword; }
@@ -190,7 +207,6 @@ std::uint32_t OperandWidth(Operand kind) {
 }
 
 std::uint32_t FixedLength(const StatementRule& rule) {
-    if (rule.form == StatementForm::NoOperands) return 2;
     const auto* row = FindInstruction(rule.code);
     return row ? row->baseLength : 0;
 }

@@ -1,9 +1,10 @@
-// The statements both passes know: for each keyword its form (how its
-// operands are read and how its size follows from them), the instruction
-// code it writes and, for the plain forms, its operands in source order.
-// Codes, keywords, lengths and operand lists of instructions come from the
-// instruction table; only the statements that are not instructions (and
-// two second keywords) carry their own keyword here.
+// The statements both passes know: for each keyword the instruction code it
+// writes and the operand form both passes read it by (or, for a statement
+// that is not an instruction, its kind), and for the forms read field by
+// field its operands in source order. Codes, keywords, forms, lengths and
+// operand lists of instructions come from the instruction table; only the
+// statements that are not instructions (and two second keywords) carry
+// their own keyword here.
 #pragma once
 
 #include <array>
@@ -12,34 +13,17 @@
 #include <string>
 #include <string_view>
 
+#include "model/instruction_set.hpp"
+
 namespace quorvel::library {
 
-enum class StatementForm : std::uint8_t {
-    NoOperands,      // the code word alone
-    Fields,          // the operands listed in the rule, then ")"
-    ColourPair,      // shadedcolor( and its kin: hex2 a, hex2 b
-    RgbColour,       // rgbscolor( / rgblcolor(: hex2 c1, c0, c2, c3
-    Brightness,      // a raw value or a percentage
-    LibraryObject,   // calllibobj(
+// What a statement is: an instruction of the table, read by its operand
+// form, or one of the dialect's statements that are not instructions.
+enum class StatementKind : std::uint8_t {
+    Instruction,
     Header,          // header(: 160 bytes, not counted
     LatRange,        // latrange(: 10 bytes, not counted
     Area,            // area(
-    RefPt,           // refpt( abs|agl|nsi
-    Light,           // light( p|m
-    VectorJump,      // vectorjump( label p|m
-    TransformMat,    // transform_mat( a|m
-    Poly,            // poly( / shadedpoly(: m normal distance points
-    TexPoly,         // texpoly( / shadedtexpoly(: m normal distance vertices
-    VecPoly,         // vecpoly(: m six values, points
-    TexVecPoly,      // texvecpoly(: m six values, vertices
-    Points,          // points(
-    VecPoints,       // vecpoints(
-    IndexList,       // drawtrilist( / drawlinelist(
-    VertexList,
-    MaterialList,
-    TextureList,
-    Bitmap,
-    LoadBitmap,
     RawBytes,        // dbd(
     RawWords,        // dwd(
     RawHexWords,     // dwx(
@@ -51,7 +35,7 @@ enum class StatementForm : std::uint8_t {
     Comment,         // set( (already a comment after preprocessing)
 };
 
-// Operand kinds of the Fields form, in source order.
+// Operand kinds of the forms read field by field, in source order.
 enum class Operand : std::uint8_t {
     End = 0,
     Label16,  // 16-bit displacement from the instruction's first byte
@@ -67,13 +51,17 @@ enum class Operand : std::uint8_t {
 struct StatementRule {
     std::uint16_t code = 0;       // instruction code word written first (0: none)
     std::string keyword;          // lower case, "(" included
-    StatementForm form = StatementForm::NoOperands;
+    StatementKind kind = StatementKind::Instruction;
+    OperandForm form = OperandForm::Bare;  // an instruction's operand form
     std::uint8_t parameters = 0;  // parameters the first pass counts before ")"
-    std::array<Operand, 16> operands{};
-    bool closingRead = false;     // Fields: the second pass reads and checks ")"
+    std::array<Operand, 16> operands{};  // the forms read field by field
 
     std::span<const Operand> Operands() const;
 };
+
+// Whether the operands of a form are read one per field of the instruction
+// table, in order (labels, variables, integers, angles, reals).
+bool ReadsFieldByField(OperandForm form);
 
 // Keywords of the dialect's statements that are not instructions; the
 // preprocessor watches some of them too.
