@@ -46,7 +46,7 @@ TEST(ListingLines, EachInstructionIsOnTheLineGiven) {
         std::vector<std::uint8_t> file = testkit::BuildModel(7, k.code, o);
         ModelSession s;
         ScriptedUi ui;
-        ASSERT_TRUE(OpenModelBytes(s, "model.mdl", file, ui, [](const std::string&) { return false; })) << k.what;
+        ASSERT_TRUE(static_cast<bool>(OpenModelBytes(s, "model.mdl", file, ui))) << k.what;
         ListingRequest r = MakeListingRequest(s, "model.scx", ListingMode::Standard);
         r.verticesOnePerLine = k.onePerLine;
         const std::vector<std::string> text = LinesOf(BuildSourceListing(s, r, file, ui).text);
