@@ -11,6 +11,7 @@
 #include "listing/source_listing.hpp"
 #include "model_builder.hpp"
 #include "view/evaluator.hpp"
+#include "view/gltf_writer.hpp"
 #include "view/obj_writer.hpp"
 #include "view/svg_writer.hpp"
 
@@ -80,6 +81,38 @@ void BM_WriteSvgAndObj(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteSvgAndObj)->Unit(benchmark::kMillisecond);
+
+// The listing's line of each instruction, which `view` titles faces with: a
+// listing written and dropped.
+void BM_ListingLines(benchmark::State& state) {
+    const Opened& m = LargeModel();
+    if (!m.ok) return state.SkipWithError("the large model does not open");
+    StandardErrorUi ui;
+    ListingRequest r = MakeListingRequest(m.session, "large.scx", ListingMode::Standard);
+    for (auto _ : state) {
+        auto lines = ListingLinesOf(m.session, r, m.file, ui);
+        benchmark::DoNotOptimize(lines.data());
+    }
+}
+BENCHMARK(BM_ListingLines)->Unit(benchmark::kMillisecond);
+
+// A glTF of the standing drawing and one animation of five frames.
+void BM_WriteGltf(benchmark::State& state) {
+    const Opened& m = LargeModel();
+    if (!m.ok) return state.SkipWithError("the large model does not open");
+    const Drawing standing = EvaluateModel(m.session, m.file, StandingVariableState());
+    const std::vector<VariableAnimation> wheels = {{"#wheels", 0x6E, {0, 4096, 8192, 12288, 16384}}};
+    FrameDrawer draw = [&](const VariableAnimation& a, std::size_t frame) {
+        VariableState s = StandingVariableState();
+        s.Set(a.variable, a.values[frame]);
+        return EvaluateModel(m.session, m.file, s);
+    };
+    for (auto _ : state) {
+        GltfScene scene = DrawingsToGltf(standing, wheels, draw);
+        benchmark::DoNotOptimize(scene.json.data());
+    }
+}
+BENCHMARK(BM_WriteGltf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,16 +1,24 @@
 // Feeds arbitrary bytes through identification, the code scan and the
 // evaluator (under two states of the variables), and draws the result as
-// SVG and OBJ: every step must end within the walk's bounds and stay inside
-// the bytes.
+// SVG (with the listing's lines as face titles, a title of the input's own
+// bytes and a small sheet budget, so that views are cut), OBJ and glTF with
+// an animation of each variable the code reads: every step
+// must end within the walk's bounds and stay inside the bytes, and every
+// sheet must be UTF-8 within its budget.
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/byte_reader.hpp"
 #include "common/ui_port.hpp"
 #include "input/code_scan.hpp"
 #include "input/identify.hpp"
+#include "listing/listing_request.hpp"
+#include "listing/source_listing.hpp"
 #include "view/evaluator.hpp"
+#include "view/gltf_writer.hpp"
 #include "view/model_variables.hpp"
 #include "view/obj_writer.hpp"
 #include "view/svg_writer.hpp"
@@ -28,10 +36,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.vertices = 100000;
     VariableState standing = StandingVariableState();
     VariableState other;
+    std::vector<VariableAnimation> animations;
     for (const ModelVariable& v : VariablesTheModelReads(s, file)) {
         if (v.minimum > v.maximum) __builtin_trap();
         other.Set(v.variable, v.maximum);
+        animations.push_back({v.name, v.variable, {v.minimum, v.standing, v.maximum}});
     }
+    // The listing's lines, as `view` titles faces with them.
+    SvgOptions svg;
+    svg.listing = ListingLinesOf(s, MakeListingRequest(s, "fuzz.scx", ListingMode::Standard), file, ui);
+    for (std::size_t i = 1; i < svg.listing.size(); ++i)
+        if (svg.listing[i - 1].offset >= svg.listing[i].offset || svg.listing[i].line < 1) __builtin_trap();
+    svg.title.assign(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 64));
+    svg.budget = 16384;
     for (const VariableState* state : {&standing, &other}) {
         Drawing d = EvaluateModel(s, file, *state, limits);
         // The bound is checked before each instruction; the last one may add its list.
@@ -39,9 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& p : d.polygons)
             if (p.vertices.size() < 3 || p.offset < s.bglOffset || p.offset >= s.bglOffset + s.bglLength) __builtin_trap();
         if (d.polygons.size() < 2000) {
-            DrawingToSvg(d, {});
-            DrawingToObj(d, "fuzz.mtl", "fuzz");
+            std::string sheet = DrawingToSvg(d, svg);
+            // The elements are cut to the budget; the frame, legend and notes come on top.
+            if (sheet.size() > svg.budget + 16384 + 64 * 16) __builtin_trap();
+            DrawingToObj(d, "fuzz.mtl", svg.title);
         }
     }
+    FrameDrawer draw = [&](const VariableAnimation& a, std::size_t frame) {
+        VariableState state = StandingVariableState();
+        state.Set(a.variable, a.values[frame]);
+        return EvaluateModel(s, file, state, limits);
+    };
+    GltfScene scene = DrawingsToGltf(EvaluateModel(s, file, standing, limits), animations, draw, 200000);
+    if (scene.vertices > 200000 + 100000) __builtin_trap();
     return 0;
 }

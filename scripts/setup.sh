@@ -6,9 +6,10 @@ set -euo pipefail
 
 quorvel_missing_packages() {
   # The desktop program (Qt 6 widgets), and for its tests an X server
-  # without a screen and a font that every platform draws alike.
+  # without a screen and a font that every platform draws alike; readers of
+  # the drawings and exports that are not ours (xmllint, assimp).
   local want=(cmake make g++ libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xxd locales librsvg2-bin
-    qt6-base-dev xvfb xauth x11-utils fonts-dejavu-core "$@")
+    qt6-base-dev xvfb xauth x11-utils fonts-dejavu-core libxml2-utils assimp-utils "$@")
   quorvel_missing_of "${want[@]}"
 }
 

@@ -4,6 +4,7 @@
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "common/text_format.hpp"
+#include "common/ui_port.hpp"
 #include "input/open_model.hpp"
 #include "model/variables.hpp"
 #include "view/evaluator.hpp"
@@ -41,11 +42,18 @@ bool TakeVariableSettings(std::vector<std::string>& args, VariableState& state) 
 
 Drawing DrawModel(const OpenedModel& model, const VariableState& state) {
     Drawing d = EvaluateModel(model.session, model.bytes, state);
-    if (d.end != WalkEnd::Complete) {
+    if (std::string problem = DescribeWalkEnd(d); !problem.empty()) {
         ConsoleUi ui;
-        ui.ShowMessage(MessageKind::Warning, DescribeWalkEnd(d), MessageButtons::Ok);
+        ui.ShowMessage(MessageKind::Warning, problem, MessageButtons::Ok);
     }
     return d;
+}
+
+std::vector<ListingLine> ListingLinesFor(const OpenedModel& model, bool verticesOnePerLine) {
+    ListingRequest request = MakeListingRequest(model.session, "", ListingMode::Standard);
+    request.verticesOnePerLine = verticesOnePerLine;
+    CollectingUi quiet;  // the listing's own warnings belong to disasm
+    return ListingLinesOf(model.session, request, model.bytes, quiet);
 }
 
 std::string DescribeModelVariables(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/model_session.hpp"
+#include "listing/source_listing.hpp"
 #include "view/drawing.hpp"
 #include "view/variable_state.hpp"
 
@@ -27,6 +28,10 @@ bool TakeVariableSettings(std::vector<std::string>& args, VariableState& state);
 
 // Evaluates the model; a walk that did not complete is reported as a warning.
 Drawing DrawModel(const OpenedModel& model, const VariableState& state);
+
+// The line of each instruction in the model's standard listing (as
+// `disasm` writes it); empty when the listing cannot be written.
+std::vector<ListingLine> ListingLinesFor(const OpenedModel& model, bool verticesOnePerLine);
 
 // The variables MODEL reads, as lines for the help text; empty when MODEL
 // does not open.

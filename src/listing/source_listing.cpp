@@ -97,14 +97,43 @@ public:
     // still to be written looks back at it.
     bool Flush() {
         if (!sink_) return true;
+        CountLinesTo(out_.size());
+        countedTo_ = 0;
         bool taken = (*sink_)(out_);
         out_.clear();
         return taken;
     }
+
+    // Keeps the line of every instruction written from now on.
+    void KeepLines(std::vector<ListingLine>* lines) { lines_ = lines; }
     bool FlushIfLarge() { return out_.size() < kSinkPiece || Flush(); }
     static constexpr std::size_t kSinkPiece = 64 * 1024;
 
 private:
+    void CountLinesTo(std::size_t to) {
+        if (!lines_) return;
+        linesBefore_ += std::count(out_.begin() + static_cast<std::ptrdiff_t>(countedTo_),
+                                   out_.begin() + static_cast<std::ptrdiff_t>(to), '\n');
+        countedTo_ = to;
+    }
+
+    // The line of the statement written from `mark`: past the comment lines
+    // written over it.
+    void KeepLine(std::int64_t offset, std::size_t mark) {
+        if (!lines_) return;
+        CountLinesTo(mark);
+        std::int64_t line = linesBefore_ + 1;
+        for (std::size_t at = mark; at < out_.size();) {
+            std::size_t text = out_.find_first_not_of(" \t", at);
+            if (text == std::string::npos || out_[text] != ';') break;
+            std::size_t end = out_.find('\n', text);
+            if (end == std::string::npos) break;
+            at = end + 1;
+            ++line;
+        }
+        lines_->push_back({offset, line});
+    }
+
     void Line(std::string_view text) {
         out_ += text;
         NewLine(out_);
@@ -333,6 +362,7 @@ private:
             RawPiece(code, offset, *n, PieceName(*w) + " with a Call or Jump target inside it");
             next = *n;
         } else {
+            KeepLine(offset, mark);
             next = *n;
         }
         return Step::Go;
@@ -394,6 +424,9 @@ private:
     ListingContext context_;
     InexactPlaces inexact_;
     std::int64_t labelCursor_ = 1;
+    std::vector<ListingLine>* lines_ = nullptr;
+    std::int64_t linesBefore_ = 0;  // line ends written before out_[countedTo_]
+    std::size_t countedTo_ = 0;
     bool previousWasJump_ = false;
     std::int64_t lastJumpDisplacement_ = 0;
 };
@@ -422,6 +455,18 @@ ListingText BuildSourceListing(const ModelSession& s, const ListingRequest& r, B
     result.outcome = walk.Run();
     if (result.outcome != ListingText::Outcome::Failed) result.warning = walk.Warning();
     return result;
+}
+
+std::vector<ListingLine> ListingLinesOf(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui) {
+    std::vector<ListingLine> lines;
+    std::string piece;
+    // A sink that keeps nothing: only the line count is wanted.
+    ListingSink discard = [](std::string_view) { return true; };
+    ListingWalk counting(s, r, file, ui, piece, &discard);
+    counting.KeepLines(&lines);
+    if (counting.Run() == ListingText::Outcome::Failed) return {};
+    std::sort(lines.begin(), lines.end(), [](const ListingLine& a, const ListingLine& b) { return a.offset < b.offset; });
+    return lines;
 }
 
 namespace {

@@ -2,9 +2,11 @@
 // memory and put in place only when complete.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/byte_reader.hpp"
 #include "common/ui_port.hpp"
@@ -39,6 +41,18 @@ using ListingSink = std::function<bool(std::string_view)>;
 // handed over; the sink's owner drops them.
 ListingText BuildSourceListing(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui,
                                const ListingSink& sink);
+
+// Where the listing writes an instruction as a statement: its offset and the
+// line (counted from 1) that holds its keyword, after any comment over it.
+struct ListingLine {
+    std::int64_t offset = 0;
+    std::int64_t line = 0;
+};
+
+// The lines of every instruction the listing writes as a statement, in
+// ascending offset, found by writing the listing and keeping only its line
+// count. Empty when the listing fails.
+std::vector<ListingLine> ListingLinesOf(const ModelSession& s, const ListingRequest& r, Bytes file, UiPort& ui);
 
 // The whole save: the listing of `file` (the model's bytes as read when it
 // was opened), written to a temporary file that takes sourcePath's place

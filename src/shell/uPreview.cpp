@@ -38,9 +38,8 @@ void TPreviewForm::Evaluate() {
     drawing_ = EvaluateModel(session_, file_, state);
     selectedFace.reset();
     lblInstruction.clear();
-    lblStatus = drawing_.end == WalkEnd::Complete
-                    ? Format("%d faces", {static_cast<long long>(drawing_.polygons.size())})
-                    : DescribeWalkEnd(drawing_);
+    const std::string problem = DescribeWalkEnd(drawing_);
+    lblStatus = problem.empty() ? Format("%d faces", {static_cast<long long>(drawing_.polygons.size())}) : problem;
     Redraw();
 }
 

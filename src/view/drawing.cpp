@@ -11,14 +11,28 @@ std::string OffsetLabel(std::int64_t offset) {
 }
 
 std::string DescribeWalkEnd(const Drawing& d) {
+    std::string text;
     switch (d.end) {
-        case WalkEnd::Complete: return {};
-        case WalkEnd::UnknownCode: return "a path ended at an unknown code at " + OffsetLabel(d.endOffset);
-        case WalkEnd::StepLimit: return "the code loops: the walk stopped at " + OffsetLabel(d.endOffset);
-        case WalkEnd::DepthLimit: return "calls nest too deeply: the walk stopped at " + OffsetLabel(d.endOffset);
-        case WalkEnd::ElementLimit: return "the code draws too much: the walk stopped at " + OffsetLabel(d.endOffset);
+        case WalkEnd::Complete: break;
+        case WalkEnd::UnknownCode: text = "a path ended at an unknown code at " + OffsetLabel(d.endOffset); break;
+        case WalkEnd::Loop:
+            text = "the code loops at " + OffsetLabel(d.endOffset) +
+                   ": it came back there with the same calls open and the same variables; the drawing holds what "
+                   "it drew until then";
+            break;
+        case WalkEnd::StepLimit:
+            text = "the code's calls fan out too far to follow (" + Format("%d", {static_cast<long long>(d.stepsWalked)}) +
+                   " instructions): the walk stopped at " + OffsetLabel(d.endOffset);
+            break;
+        case WalkEnd::ElementLimit: text = "the code draws too much: the walk stopped at " + OffsetLabel(d.endOffset); break;
     }
-    return {};
+    if (d.skippedCalls > 0) {
+        if (!text.empty()) text += "; ";
+        text += "calls nest too deeply: " +
+                Format(d.skippedCalls == 1 ? "%d call" : "%d calls", {static_cast<long long>(d.skippedCalls)}) +
+                " passed over, the first at " + OffsetLabel(d.firstSkippedCall) + "; the rest is drawn";
+    }
+    return text;
 }
 
 }  // namespace quorvel

@@ -33,6 +33,8 @@ struct DrawnPart {
 struct DrawnVertex {
     Vec3 at;
     double u = 0, v = 0;  // texture co-ordinates, 0 to 1 across one copy of the texture
+    Vec3 normal;          // unit length, in the model, where the code gives one (VecPoints, VertexList)
+    bool hasNormal = false;
 };
 
 struct DrawnPolygon {
@@ -43,6 +45,7 @@ struct DrawnPolygon {
     bool shaded = false;    // drawn by a shaded instruction (ShadedPoly, VecPoly, ...)
     std::int64_t offset = 0;  // of the instruction that drew it
     int part = -1;            // index into Drawing::parts; -1: none
+    int visit = 1;            // which time the code drew that part (a routine called twice draws it twice)
 };
 
 struct DrawnLine {
@@ -50,21 +53,24 @@ struct DrawnLine {
     Rgba colour;
     std::int64_t offset = 0;
     int part = -1;
+    int visit = 1;
 };
 
+// A Dot, or a Light in its colour.
 struct DrawnPoint {
     Vec3 at;
     Rgba colour;
     std::int64_t offset = 0;
     int part = -1;
+    int visit = 1;
 };
 
 // Why a walk ended.
 enum class WalkEnd : std::uint8_t {
     Complete,       // the code returned from its entry, or reached its end
     UnknownCode,    // a word the instruction table does not know; the path ended there
-    StepLimit,      // too many instructions visited (the code loops)
-    DepthLimit,     // calls nested too deeply
+    Loop,           // the walk came back to where it had been, with the same calls open and variables
+    StepLimit,      // too many instructions visited without coming round (calls that fan out)
     ElementLimit,   // too many vertices drawn
 };
 
@@ -77,14 +83,17 @@ struct Drawing {
     WalkEnd end = WalkEnd::Complete;
     std::int64_t endOffset = 0;         // where a walk that did not complete stopped
     std::int64_t stepsWalked = 0;
+    // Calls nested deeper than the walk follows: passed over, the rest drawn.
+    std::int64_t skippedCalls = 0;
+    std::int64_t firstSkippedCall = 0;  // the offset of the first such call
 };
 
 // The label a listing gives an offset: ":L" and at least 6 upper-case
 // hexadecimal digits.
 std::string OffsetLabel(std::int64_t offset);
 
-// Text for a walk that did not complete ("the code loops at :L001234"), empty
-// for a complete one.
+// Text for a walk that did not complete or passed calls over ("the code
+// loops at :L001234 ..."), empty for a complete one.
 std::string DescribeWalkEnd(const Drawing& d);
 
 }  // namespace quorvel

@@ -36,6 +36,13 @@ std::string Safe(std::string_view name) {
     return out;
 }
 
+// A name or title as OBJ and MTL take it: on one line.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20) c = '_';
+    return text;
+}
+
 struct Material {
     Rgba colour;
     int texture;
@@ -66,92 +73,117 @@ void WriteMaterial(std::string& mtl, const Drawing& d, const Material& m, const 
     AppendFixed(mtl, m.colour.a / 255.0, 4);
     mtl += "\nillum 1\n";
     if (m.texture >= 0) {
-        // The name as the code gives it, but on one line.
-        std::string file = d.textures[static_cast<std::size_t>(m.texture)];
-        for (char& c : file)
-            if (static_cast<unsigned char>(c) < 0x20) c = '_';
-        mtl += "map_Kd " + file + "\n";
+        mtl += "map_Kd " + OneLine(d.textures[static_cast<std::size_t>(m.texture)]) + "\n";
     }
     mtl += "\n";
 }
+
+// An element of the drawing, in the group of its part's visit.
+struct Placed {
+    int part;
+    int visit;
+    std::uint8_t kind;  // 0 face, 1 line, 2 point: the order within a group
+    std::size_t index;
+};
 
 }  // namespace
 
 ObjFiles DrawingToObj(const Drawing& d, const std::string& mtlName, const std::string& title) {
     ObjFiles files;
-    // Vertices and texture co-ordinates first, then the faces that use them.
+    // Vertices, texture co-ordinates and normals first, then the elements
+    // that use them.
     std::string verts, obj;
-    files.mtl = "# " + title + "\n\n";
+    files.mtl = "# " + OneLine(title) + "\n\n";
 
-    Numbering<std::tuple<double, double, double>> positions;
+    Numbering<std::tuple<double, double, double>> positions, normals;
     Numbering<std::pair<double, double>> uvs;
     Numbering<Material> materials;
-    auto vertex = [&](Vec3 p) {
+    auto number = [&](auto& numbering, auto key, const char* statement, std::initializer_list<double> values) {
         bool added = false;
-        const double z = 0.0 - p.z;
-        std::size_t i = positions.Of({p.x, p.y, z}, added);
+        std::size_t i = numbering.Of(key, added);
         if (added) {
-            verts += "v ";
-            Real(verts, p.x), verts += ' ', Real(verts, p.y), verts += ' ', Real(verts, z), verts += '\n';
+            verts += statement;
+            for (double v : values) verts += ' ', Real(verts, v);
+            verts += '\n';
         }
         return i;
     };
-    auto uv = [&](const DrawnVertex& v) {
-        bool added = false;
-        std::size_t i = uvs.Of({v.u, 1 - v.v}, added);
-        if (added) {
-            verts += "vt ";
-            Real(verts, v.u), verts += ' ', Real(verts, 1 - v.v), verts += '\n';
-        }
-        return i;
-    };
+    // z changes sign for the right-handed file, in normals as in positions.
+    auto vertex = [&](Vec3 p) { return number(positions, std::tuple{p.x, p.y, 0.0 - p.z}, "v", {p.x, p.y, 0.0 - p.z}); };
+    auto normal = [&](Vec3 n) { return number(normals, std::tuple{n.x, n.y, 0.0 - n.z}, "vn", {n.x, n.y, 0.0 - n.z}); };
+    auto uv = [&](const DrawnVertex& v) { return number(uvs, std::pair{v.u, 1 - v.v}, "vt", {v.u, 1 - v.v}); };
+    auto index = [&](std::size_t i) { AppendDecimal(obj, static_cast<std::int64_t>(i)); };
 
-    // Faces grouped by part, in the order the code drew them within a part.
-    std::vector<std::size_t> order(d.polygons.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return d.polygons[a].part < d.polygons[b].part; });
-    int group = -2;
     std::string material;
-    for (std::size_t i : order) {
-        const DrawnPolygon& p = d.polygons[i];
-        std::vector<std::size_t> v, t;
-        for (const auto& dv : p.vertices) {
-            v.push_back(vertex(dv.at));
-            if (p.textured) t.push_back(uv(dv));
-        }
-        if (p.part != group) {
-            group = p.part;
-            obj += "g " + (group >= 0 ? OffsetLabel(d.parts[static_cast<std::size_t>(group)].offset).substr(1)
-                                      : std::string("unnamed")) + "\n";
-            material.clear();
-        }
-        Material m{p.colour, p.texture};
+    auto use = [&](Rgba colour, int texture) {
+        Material m{colour, texture};
         bool added = false;
         materials.Of(m, added);
         std::string name = MaterialName(d, m);
         if (added) WriteMaterial(files.mtl, d, m, name);
         if (name != material) obj += "usemtl " + name + "\n", material = name;
+    };
+
+    // One group per visit of a part (a part drawn again by a routine called
+    // twice is a group of its own), in the order the code drew them; faces,
+    // then lines, then points within a group.
+    std::vector<Placed> placed;
+    placed.reserve(d.polygons.size() + d.lines.size() + d.points.size());
+    for (std::size_t i = 0; i < d.polygons.size(); ++i) placed.push_back({d.polygons[i].part, d.polygons[i].visit, 0, i});
+    for (std::size_t i = 0; i < d.lines.size(); ++i) placed.push_back({d.lines[i].part, d.lines[i].visit, 1, i});
+    for (std::size_t i = 0; i < d.points.size(); ++i) placed.push_back({d.points[i].part, d.points[i].visit, 2, i});
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return std::tie(a.part, a.visit, a.kind) < std::tie(b.part, b.visit, b.kind);
+    });
+    std::pair<int, int> group{-2, 0};
+    for (const Placed& e : placed) {
+        if (std::pair{e.part, e.visit} != group) {
+            group = {e.part, e.visit};
+            std::string name = e.part >= 0 ? OffsetLabel(d.parts[static_cast<std::size_t>(e.part)].offset).substr(1)
+                                           : std::string("unnamed");
+            if (e.visit > 1) name += "_" + std::to_string(e.visit);
+            obj += "g " + name + "\n";
+            material.clear();
+        }
+        if (e.kind == 1) {
+            const DrawnLine& l = d.lines[e.index];
+            std::size_t a = vertex(l.from), b = vertex(l.to);
+            use(l.colour, -1);
+            obj += "l ", index(a), obj += ' ', index(b), obj += '\n';
+            continue;
+        }
+        if (e.kind == 2) {
+            const DrawnPoint& p = d.points[e.index];
+            std::size_t a = vertex(p.at);
+            use(p.colour, -1);
+            obj += "p ", index(a), obj += '\n';
+            continue;
+        }
+        const DrawnPolygon& p = d.polygons[e.index];
+        // Normals only where every vertex has one: OBJ takes them for all or none.
+        const bool withNormals =
+            std::all_of(p.vertices.begin(), p.vertices.end(), [](const DrawnVertex& v) { return v.hasNormal; });
+        std::vector<std::size_t> v, t, n;
+        for (const auto& dv : p.vertices) {
+            v.push_back(vertex(dv.at));
+            if (p.textured) t.push_back(uv(dv));
+            if (withNormals) n.push_back(normal(dv.normal));
+        }
+        use(p.colour, p.texture);
         // Mirroring z turns the winding round: faces the code winds clockwise
         // seen from outside are written counter-clockwise, as OBJ has them.
         obj += "f";
         for (std::size_t k = v.size(); k-- > 0;) {
             obj += ' ';
-            AppendDecimal(obj, static_cast<std::int64_t>(v[k]));
-            if (p.textured) obj += '/', AppendDecimal(obj, static_cast<std::int64_t>(t[k]));
+            index(v[k]);
+            if (p.textured || withNormals) obj += '/';
+            if (p.textured) index(t[k]);
+            if (withNormals) obj += '/', index(n[k]);
         }
         obj += '\n';
     }
-    if (!d.lines.empty()) obj += "g lines\n";
-    for (const DrawnLine& l : d.lines) {
-        std::size_t a = vertex(l.from), b = vertex(l.to);
-        obj += "l ";
-        AppendDecimal(obj, static_cast<std::int64_t>(a));
-        obj += ' ';
-        AppendDecimal(obj, static_cast<std::int64_t>(b));
-        obj += '\n';
-    }
-    files.obj = "# " + title + "\n# metres; y up, the nose towards -z\nmtllib " + mtlName + "\n" + verts + obj;
+    files.obj = "# " + OneLine(title) + "\n# metres; y up, the nose towards -z\nmtllib " + OneLine(mtlName) + "\n" +
+                verts + obj;
     return files;
 }
 

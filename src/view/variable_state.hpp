@@ -18,6 +18,7 @@ public:
     // The word read as a signed number, as the conditions compare it.
     std::int16_t Signed(std::uint16_t variable) const { return static_cast<std::int16_t>(Word(variable)); }
     void Set(std::uint16_t variable, std::int32_t value) { words_[variable] = static_cast<std::uint16_t>(value); }
+    bool operator==(const VariableState&) const = default;
 
 private:
     std::map<std::uint16_t, std::uint16_t> words_;

@@ -48,6 +48,10 @@ Walker::Walker(const ModelSession& s, Bytes file, const VariableState& vars, con
 Drawing Walker::Run() {
     std::int64_t at = begin_;
     while (running_) {
+        if (CameRound(at)) {
+            Stop(WalkEnd::Loop, at);
+            break;
+        }
         if (d_.stepsWalked >= limits_.steps) {
             Stop(WalkEnd::StepLimit, at);
             break;
@@ -58,6 +62,25 @@ Drawing Walker::Run() {
         at = next_;
     }
     return std::move(d_);
+}
+
+bool Walker::CameRound(std::int64_t at) {
+    auto sameReturns = [&] {
+        if (saved_.returns.size() != frames_.size()) return false;
+        for (std::size_t i = 0; i < frames_.size(); ++i)
+            if (saved_.returns[i] != frames_[i].returnTo) return false;
+        return true;
+    };
+    if (at == saved_.at && sameReturns() && saved_.vars == vars_) return true;
+    if (++sinceSaved_ == savePeriod_) {
+        saved_.at = at;
+        saved_.returns.clear();
+        for (const Frame& f : frames_) saved_.returns.push_back(f.returnTo);
+        saved_.vars = vars_;
+        sinceSaved_ = 0;
+        savePeriod_ *= 2;
+    }
+    return false;
 }
 
 void Walker::Stop(WalkEnd why, std::int64_t at) {
@@ -86,10 +109,11 @@ void Walker::Jump(std::int64_t target) {
     else next_ = target;
 }
 
-void Walker::EnterRoutine(std::int64_t target, std::int64_t returnTo, const Placement& local) {
+void Walker::EnterRoutine(std::int64_t call, std::int64_t target, std::int64_t returnTo, const Placement& local) {
     if (target < begin_ || target >= end_) return;  // nothing of this model to draw there
     if (static_cast<int>(frames_.size()) >= limits_.callDepth) {
-        Stop(WalkEnd::DepthLimit, returnTo);
+        // Passed over: what the calls around it draw is still drawn.
+        if (d_.skippedCalls++ == 0) d_.firstSkippedCall = call;
         return;
     }
     frames_.push_back({returnTo, placements_.size()});
@@ -171,13 +195,13 @@ void Walker::Act(const Instruction& in) {
         case 0x22: EndPath(); return;  // Return
         case 0x23:                     // Call
         case 0x3B:                     // PBHCall: the view draws the model in its own axes
-            EnterRoutine(in.Target(), after, {});
+            EnterRoutine(in.offset, in.Target(), after, {});
             return;
         case 0x8A:  // Call32
-            if (in.Displacement() != 1 && in.Displacement() != -1) EnterRoutine(in.Target(), after, {});
+            if (in.Displacement() != 1 && in.Displacement() != -1) EnterRoutine(in.offset, in.Target(), after, {});
             return;
         case 0x33:  // RotatedCall: pitch, bank, heading
-            EnterRoutine(in.Target(), after, RotationFromAngles(Degrees(in.Int(1)), Degrees(in.Int(2)), Degrees(in.Int(3))));
+            EnterRoutine(in.offset, in.Target(), after, RotationFromAngles(Degrees(in.Int(1)), Degrees(in.Int(2)), Degrees(in.Int(3))));
             return;
         case 0x46: {  // TransformCall: each angle plus its variable's word, then the offset
             auto angle = [&](int k) {
@@ -187,12 +211,12 @@ void Walker::Act(const Instruction& in) {
             Placement local = RotationFromAngles(angle(4), angle(6), angle(8));
             local.t = Vec3{static_cast<double>(in.Int(1)), static_cast<double>(in.Int(2)),
                            static_cast<double>(in.Int(3))} * (1 / unitsPerMetre_);
-            EnterRoutine(in.Target(), after, local);
+            EnterRoutine(in.offset, in.Target(), after, local);
             return;
         }
         case 0x4A:  // LightBeamCall: the beam is drawn while its light is on
             if (vars_.Word(static_cast<std::uint16_t>(in.Int(1))) != 0)
-                EnterRoutine(in.Target(), after,
+                EnterRoutine(in.offset, in.Target(), after,
                              Translation(Vec3{static_cast<double>(in.Int(2)), static_cast<double>(in.Int(3)),
                                               static_cast<double>(in.Int(4))} * (1 / unitsPerMetre_)));
             return;

@@ -2,6 +2,7 @@
 // material and texture lists, colours and textures.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "view/colours.hpp"
 #include "view/walker.hpp"
@@ -29,10 +30,14 @@ Rgba FromUnitReals(const float* f) {
 
 }  // namespace
 
-int Walker::Part(std::int64_t offset) {
+void Walker::EnterPart(std::int64_t offset) {
     auto [it, added] = partIndex_.try_emplace(offset, static_cast<int>(d_.parts.size()));
-    if (added) d_.parts.push_back({offset});
-    return it->second;
+    if (added) {
+        d_.parts.push_back({offset});
+        partVisits_.push_back(0);
+    }
+    pointsPart_ = it->second;
+    pointsVisit_ = ++partVisits_[static_cast<std::size_t>(pointsPart_)];
 }
 
 int Walker::Texture(const std::string& name) {
@@ -58,17 +63,33 @@ Rgba Walker::Paint(Rgba base) const {
 
 Vec3 Walker::InModel(Vec3 units) const { return Place(Current(), units * (1 / unitsPerMetre_)); }
 
+Vec3 Walker::NormalInModel(Vec3 direction) const {
+    Vec3 n = Turn(Current(), direction);
+    const double length = std::sqrt(quorvel::Dot(n, n));
+    return length > 0 && std::isfinite(length) ? n * (1 / length) : Vec3{};
+}
+
+// Points, and VecPoints whose points carry a normal (a unit of 32767) after
+// their position.
 void Walker::Points(const Instruction& in) {
-    pointsPart_ = Part(in.offset);
+    EnterPart(in.offset);
+    const bool normals = in.code == 0x29;
     const std::int64_t first = in.Int(0);
     const std::uint32_t n = in.ItemCount();
     const std::int64_t last = std::min<std::int64_t>(first + n, 65536);
     if (last > static_cast<std::int64_t>(points_.size())) points_.resize(static_cast<std::size_t>(last));
     const std::uint8_t* item = in.Items();
-    for (std::int64_t k = first; k < last; ++k, item += in.info->itemSize)
-        points_[static_cast<std::size_t>(k)] = InModel({static_cast<double>(PeekI16(item)),
-                                                        static_cast<double>(PeekI16(item + 2)),
-                                                        static_cast<double>(PeekI16(item + 4))});
+    for (std::int64_t k = first; k < last; ++k, item += in.info->itemSize) {
+        PlacedPoint p;
+        p.at = InModel({static_cast<double>(PeekI16(item)), static_cast<double>(PeekI16(item + 2)),
+                        static_cast<double>(PeekI16(item + 4))});
+        if (normals) {
+            p.normal = NormalInModel({static_cast<double>(PeekI16(item + 6)), static_cast<double>(PeekI16(item + 8)),
+                                      static_cast<double>(PeekI16(item + 10))});
+            p.hasNormal = quorvel::Dot(p.normal, p.normal) > 0;
+        }
+        points_[static_cast<std::size_t>(k)] = p;
+    }
 }
 
 // Poly, ShadedPoly, VecPoly and the textured forms: point numbers, and in the
@@ -82,7 +103,11 @@ void Walker::Polygon(const Instruction& in, bool textured, bool shaded) {
     for (std::uint32_t k = 0; k < n; ++k, item += in.info->itemSize) {
         std::uint16_t number = PeekU16(item);
         if (number >= points_.size() || !points_[number]) return;  // a point never given
-        DrawnVertex v{*points_[number]};
+        const PlacedPoint& p = *points_[number];
+        DrawnVertex v;
+        v.at = p.at;
+        v.normal = p.normal;
+        v.hasNormal = p.hasNormal;
         if (textured) v.u = PeekI16(item + 2) / kTexels, v.v = PeekI16(item + 4) / kTexels;
         poly.vertices.push_back(v);
     }
@@ -93,6 +118,7 @@ void Walker::Polygon(const Instruction& in, bool textured, bool shaded) {
     poly.shaded = shaded;
     poly.offset = in.offset;
     poly.part = pointsPart_;
+    poly.visit = pointsVisit_;
     d_.polygons.push_back(std::move(poly));
 }
 
@@ -101,12 +127,12 @@ void Walker::Polygon(const Instruction& in, bool textured, bool shaded) {
 void Walker::SurfaceStep(const Instruction& in, bool draw) {
     auto number = static_cast<std::uint16_t>(in.Int(0));
     if (number >= points_.size() || !points_[number]) return;
-    Vec3 p = *points_[number];
+    Vec3 p = points_[number]->at;
     if (inSurface_) {
         if (!draw) surface_.clear();
         surface_.push_back(p);
     } else if (draw && pen_ && Room(2)) {
-        d_.lines.push_back({*pen_, p, line_, in.offset, pointsPart_});
+        d_.lines.push_back({*pen_, p, line_, in.offset, pointsPart_, pointsVisit_});
     }
     pen_ = p;
 }
@@ -115,10 +141,15 @@ void Walker::EndSurface() {
     inSurface_ = false;
     if (surface_.size() < 3 || !Room(surface_.size())) return;
     DrawnPolygon poly;
-    for (Vec3 p : surface_) poly.vertices.push_back({p});
+    for (Vec3 p : surface_) {
+        DrawnVertex v;
+        v.at = p;
+        poly.vertices.push_back(v);
+    }
     poly.colour = Paint(fill_);
     poly.offset = surfaceOffset_;
     poly.part = pointsPart_;
+    poly.visit = pointsVisit_;
     d_.polygons.push_back(std::move(poly));
     surface_.clear();
 }
@@ -126,7 +157,7 @@ void Walker::EndSurface() {
 void Walker::Dot(const Instruction& in) {
     if (!Room(1)) return;
     Vec3 at = InModel({static_cast<double>(in.Int(0)), static_cast<double>(in.Int(1)), static_cast<double>(in.Int(2))});
-    d_.points.push_back({at, Paint(fill_), in.offset, pointsPart_});
+    d_.points.push_back({at, Paint(fill_), in.offset, pointsPart_, pointsVisit_});
 }
 
 // Light: a point of the light's colour (c2, c1, c0 are red, green and blue).
@@ -135,7 +166,7 @@ void Walker::Light(const Instruction& in) {
     Vec3 at = InModel({in.Real(1), in.Real(2), in.Real(3)});
     Rgba c{static_cast<std::uint8_t>(in.Int(9)), static_cast<std::uint8_t>(in.Int(8)),
            static_cast<std::uint8_t>(in.Int(7)), 255};
-    d_.points.push_back({at, c, in.offset, pointsPart_});
+    d_.points.push_back({at, c, in.offset, pointsPart_, pointsVisit_});
 }
 
 // VertexList: eight reals per vertex, the position first and the texture
@@ -146,8 +177,9 @@ void Walker::VertexList(const Instruction& in) {
     vertexList_.reserve(n);
     const std::uint8_t* item = in.Items();
     for (std::uint32_t k = 0; k < n; ++k, item += in.info->itemSize)
-        vertexList_.push_back({{PeekF32(item), PeekF32(item + 4), PeekF32(item + 8)}, PeekF32(item + 24),
-                               PeekF32(item + 28)});
+        vertexList_.push_back({{PeekF32(item), PeekF32(item + 4), PeekF32(item + 8)},
+                               {PeekF32(item + 12), PeekF32(item + 16), PeekF32(item + 20)},
+                               PeekF32(item + 24), PeekF32(item + 28)});
 }
 
 // MaterialList: seventeen reals per material; the first four are its
@@ -189,7 +221,7 @@ void Walker::IndexList(const Instruction& in, bool triangles) {
         return i >= 0 && i < static_cast<std::int64_t>(vertexList_.size()) ? &vertexList_[static_cast<std::size_t>(i)]
                                                                             : nullptr;
     };
-    if (triangles) pointsPart_ = Part(in.offset);
+    if (triangles) EnterPart(in.offset);
     Rgba colour = Paint(material_ ? *material_ : fill_);
     const std::uint32_t group = triangles ? 3 : 2;
     for (std::uint32_t k = 0; k + group <= m; k += group) {
@@ -197,17 +229,22 @@ void Walker::IndexList(const Instruction& in, bool triangles) {
         if (!v[0] || !v[1] || (triangles && !v[2])) continue;
         if (!Room(group)) return;
         if (!triangles) {
-            d_.lines.push_back({InModel(v[0]->at), InModel(v[1]->at), colour, in.offset, pointsPart_});
+            d_.lines.push_back({InModel(v[0]->at), InModel(v[1]->at), colour, in.offset, pointsPart_, pointsVisit_});
             continue;
         }
         DrawnPolygon poly;
-        for (const ListVertex* lv : v) poly.vertices.push_back({InModel(lv->at), lv->u, lv->v});
+        for (const ListVertex* lv : v) {
+            DrawnVertex dv{.at = InModel(lv->at), .u = lv->u, .v = lv->v, .normal = NormalInModel(lv->normal)};
+            dv.hasNormal = quorvel::Dot(dv.normal, dv.normal) > 0;
+            poly.vertices.push_back(dv);
+        }
         poly.colour = colour;
         poly.texture = listTexture_;
         poly.textured = true;
         poly.shaded = true;
         poly.offset = in.offset;
         poly.part = pointsPart_;
+        poly.visit = pointsVisit_;
         d_.polygons.push_back(std::move(poly));
     }
 }

@@ -51,13 +51,23 @@ private:
     };
     struct ListVertex {
         Vec3 at;  // drawing units
+        Vec3 normal;
         double u, v;
     };
+    // What decides where the walk goes from here: the instruction, the
+    // routines open and the variables. Coming back to one seen before means
+    // the code loops for ever.
+    struct FlowState {
+        std::int64_t at = -1;
+        std::vector<std::int64_t> returns;
+        VariableState vars;
+    };
+    bool CameRound(std::int64_t at);
 
     // Flow (walk_flow.cpp). Each handler sets next_, or ends the path.
     void Step(std::int64_t at);
     void Act(const Instruction& in);
-    void EnterRoutine(std::int64_t target, std::int64_t returnTo, const Placement& local);
+    void EnterRoutine(std::int64_t call, std::int64_t target, std::int64_t returnTo, const Placement& local);
     void EndPath();
     void Stop(WalkEnd why, std::int64_t at);
     bool Condition(const Instruction& in);
@@ -79,11 +89,14 @@ private:
     void LoadBitMap(const Instruction& in);
     void Colour(const Instruction& in);
 
-    int Part(std::int64_t offset);
+    // The part a drawing list starts, and this visit of it, as pointsPart_
+    // and pointsVisit_.
+    void EnterPart(std::int64_t offset);
     int Texture(const std::string& name);
     bool Room(std::size_t vertices);
     Rgba Paint(Rgba base) const;  // with the brightness and transparency in force
     Vec3 InModel(Vec3 drawingUnits) const;
+    Vec3 NormalInModel(Vec3 direction) const;  // unit length
     const Placement& Current() const { return placements_.back(); }
 
     const ModelSession& s_;
@@ -95,14 +108,26 @@ private:
     std::int64_t next_ = 0;
     bool running_ = true;
     std::int64_t vertexCount_ = 0;
+    // Loop finding (Brent's): the flow state is saved after 1, 2, 4, ...
+    // instructions, and every state until the next save is compared with it.
+    FlowState saved_;
+    std::int64_t sinceSaved_ = 0;
+    std::int64_t savePeriod_ = 1;
 
     std::vector<Frame> frames_;
     std::vector<Placement> placements_;
     double unitsPerMetre_ = 1;
 
-    std::vector<std::optional<Vec3>> points_;  // by point number, in the model
+    struct PlacedPoint {
+        Vec3 at;
+        Vec3 normal;
+        bool hasNormal = false;
+    };
+    std::vector<std::optional<PlacedPoint>> points_;  // by point number, in the model
     int pointsPart_ = -1;
+    int pointsVisit_ = 1;
     std::map<std::int64_t, int> partIndex_;
+    std::vector<int> partVisits_;  // by part: how many times the code has drawn it
     std::map<std::string, int> textureIndex_;
 
     Rgba fill_{192, 192, 192, 255};

@@ -275,25 +275,49 @@ void UnknownCodeRoutine(CodeBuilder& c) {
     c.Jump("end").Label("bad").Op(0x4F).Return().Label("end");
 }
 
-// Hostile and looping code ends the walk at a bound, with what was drawn
-// until then kept.
+// Routines r0 .. r(depth-1), each calling the next twice; the last draws.
+void FanOut(CodeBuilder& c, int depth) {
+    c.Call("r0").Return();
+    for (int k = 0; k < depth; ++k) {
+        const std::string next = "r" + std::to_string(k + 1);
+        c.Label("r" + std::to_string(k)).Call(next).Call(next).Return();
+    }
+    c.Label("r" + std::to_string(depth)).Poly(0, 0, 0, 0, {0, 1, 2}).Return();
+}
+
+// Hostile and looping code ends the walk, with what was drawn until then
+// kept. A loop (the walk back where it was, with the same routines open and
+// the same variables) ends as soon as it comes round; calls that fan out
+// end at a bound, and are not called a loop.
 TEST(Evaluator, TheWalkIsBounded) {
     struct Case {
         const char* what;
         void (*code)(CodeBuilder&);
         WalkEnd end;
+        const char* says;
     };
     const Case cases[] = {
-        {"a Jump to itself", [](CodeBuilder& c) { c.Label("self").Jump("self"); }, WalkEnd::StepLimit},
-        {"a routine that calls itself", [](CodeBuilder& c) { c.Label("self").Call("self").Return(); },
-         WalkEnd::DepthLimit},
+        {"a Jump to itself", [](CodeBuilder& c) { c.Label("self").Jump("self"); }, WalkEnd::Loop, "loops"},
         {"a loop that draws", [](CodeBuilder& c) { c.Label("again").Poly(0, 0, 0, 0, {0, 1, 2}).Jump("again"); },
-         WalkEnd::ElementLimit},
-        {"an unknown code", [](CodeBuilder& c) { UnknownCodeRoutine(c); }, WalkEnd::UnknownCode},
+         WalkEnd::Loop, "loops"},
+        {"a loop through a routine",
+         [](CodeBuilder& c) {
+             c.Label("again").Call("draw").Jump("again");
+             c.Label("draw").Poly(0, 0, 0, 0, {0, 1, 2}).Return();
+         },
+         WalkEnd::Loop, "loops"},
+        {"a loop that sets a variable each time round",
+         [](CodeBuilder& c) {
+             c.Label("again").Op(0x26).Word(kWheels).Word(0);
+             c.IfVarRange("again", kWheels, 1, 16384).Op(0x26).Word(kWheels).Word(16384).Jump("again");
+         },
+         WalkEnd::Loop, "loops"},
+        {"calls that fan out", [](CodeBuilder& c) { FanOut(c, 30); }, WalkEnd::StepLimit, "fan out"},
+        {"an unknown code", [](CodeBuilder& c) { UnknownCodeRoutine(c); }, WalkEnd::UnknownCode, "unknown code"},
     };
     WalkLimits limits;
     limits.steps = 10000;
-    limits.vertices = 300;
+    limits.vertices = 30000;
     for (const Case& k : cases) {
         CodeBuilder c = Entry(8);
         c.Points(0, {{0, 0, 0}, {256, 0, 0}, {256, 256, 0}});
@@ -304,8 +328,73 @@ TEST(Evaluator, TheWalkIsBounded) {
         Drawing d = m->Draw(StandingVariableState(), limits);
         EXPECT_EQ(d.end, k.end) << k.what;
         EXPECT_LT(d.stepsWalked, limits.steps + 10) << k.what;
-        EXPECT_FALSE(DescribeWalkEnd(d).empty()) << k.what;
+        EXPECT_NE(DescribeWalkEnd(d).find(k.says), std::string::npos) << k.what << ": " << DescribeWalkEnd(d);
+        // A loop is found in its first rounds, long before the bound.
+        if (k.end == WalkEnd::Loop) EXPECT_LT(d.stepsWalked, 100) << k.what;
     }
+    // Drawing that fans out ends at the vertex bound.
+    CodeBuilder c = Entry(8);
+    c.Points(0, {{0, 0, 0}, {256, 0, 0}, {256, 256, 0}});
+    FanOut(c, 30);
+    limits.steps = 4'000'000;
+    limits.vertices = 300;
+    auto m = Open(c.Build());
+    Drawing d = m->Draw(StandingVariableState(), limits);
+    EXPECT_EQ(d.end, WalkEnd::ElementLimit);
+    EXPECT_EQ(d.polygons.size(), 100u);
+}
+
+// A chain of nested calls deeper than the walk follows: the call too deep is
+// passed over with a warning, and everything before and after it drawn.
+TEST(Evaluator, ACallTooDeepIsPassedOverAndTheRestDrawn) {
+    constexpr int kChain = 70;
+    CodeBuilder c = Entry(8);
+    c.Points(0, {{0, 0, 0}, {256, 0, 0}, {256, 256, 0}});
+    c.Poly(0, 0, 0, 0, {0, 1, 2}).Call("c0").Poly(0, 0, 0, 0, {0, 1, 2}).Return();
+    for (int k = 0; k < kChain; ++k)
+        c.Label("c" + std::to_string(k)).Poly(0, 0, 0, 0, {0, 1, 2}).Call("c" + std::to_string(k + 1)).Return();
+    c.Label("c" + std::to_string(kChain)).Poly(0, 0, 0, 0, {0, 1, 2}).Return();
+    auto m = Open(c.Build());
+    ASSERT_TRUE(m->ok);
+    WalkLimits limits;
+    Drawing d = m->Draw(StandingVariableState(), limits);
+    EXPECT_EQ(d.end, WalkEnd::Complete);
+    EXPECT_EQ(d.skippedCalls, 1);
+    // With the entry's call and main's, 63 routines of the chain are entered
+    // (c0 to c62); c62's call is the one passed over.
+    EXPECT_EQ(d.polygons.size(), 2u + static_cast<std::size_t>(limits.callDepth) - 1);
+    EXPECT_EQ(d.firstSkippedCall,
+              kCodeStart + static_cast<std::int64_t>(c.OffsetOf("c" + std::to_string(limits.callDepth - 2))) + 20);
+    EXPECT_NE(DescribeWalkEnd(d).find("nest too deeply"), std::string::npos) << DescribeWalkEnd(d);
+    // A routine that calls itself ends the same way.
+    CodeBuilder self = Entry(8);
+    self.Label("self").Call("self").Return();
+    auto again = Open(self.Build());
+    Drawing r = again->Draw();
+    EXPECT_EQ(r.end, WalkEnd::Complete);
+    EXPECT_EQ(r.skippedCalls, 1);
+}
+
+// VecPoints' normals (a unit of 32767) and VertexList's turn with the
+// placement; each drawing of a part counts as a visit of its own.
+TEST(Evaluator, NormalsAndVisitsOfAPart) {
+    CodeBuilder c = Entry(8);
+    c.Op(0x33).Disp16("part").Int16(0).Int16(0).Int16(16384);  // heading 90
+    c.Call("part").Return();
+    c.Label("part").Op(0x29).Word(0).Word(3);
+    for (auto [x, y] : {std::pair{0, 0}, {256, 0}, {256, 256}}) c.Int16(static_cast<std::int16_t>(x)).Int16(static_cast<std::int16_t>(y)).Int16(0).Int16(0).Int16(0).Int16(32767);
+    c.Op(0x1D).Word(3).Int16(0).Int16(0).Int16(32767).Int16(0).Int16(0).Int16(0).Word(0).Word(1).Word(2);
+    c.Return();
+    auto m = Open(c.Build());
+    ASSERT_TRUE(m->ok);
+    Drawing d = m->Draw();
+    ASSERT_EQ(d.polygons.size(), 2u);
+    ASSERT_TRUE(d.polygons[0].vertices[0].hasNormal);
+    ExpectNear(d.polygons[0].vertices[0].normal, {1, 0, 0}, "forward turned by heading 90");
+    ExpectNear(d.polygons[1].vertices[2].normal, {0, 0, 1}, "forward");
+    EXPECT_EQ(d.polygons[0].part, d.polygons[1].part);
+    EXPECT_EQ(d.polygons[0].visit, 1);
+    EXPECT_EQ(d.polygons[1].visit, 2);
 }
 
 TEST(Evaluator, AnUnknownCodeEndsOnlyItsOwnRoutine) {

@@ -1,6 +1,6 @@
-// A small well-formedness check for the SVG the writer makes: one root
-// element, every tag closed in order, attributes quoted, no bare "<" or "&"
-// in text.
+// A small well-formedness check for the SVG the writer makes: UTF-8 text of
+// XML characters only, one root element, every tag closed in order,
+// attributes quoted, no bare "<" or "&" in text.
 #pragma once
 
 #include <string>
@@ -8,7 +8,33 @@
 
 namespace quorvel::viewtest {
 
+// The first byte that does not begin a well-formed UTF-8 sequence of an XML
+// character, or npos.
+inline std::size_t FirstNonXmlByte(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+        unsigned c = b(i);
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return i;
+            ++i;
+            continue;
+        }
+        std::size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || i + n > text.size()) return i;
+        unsigned long cp = c & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((b(i + k) & 0xC0) != 0x80) return i;
+            cp = (cp << 6) | (b(i + k) & 0x3F);
+        }
+        const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF) return i;
+        i += n;
+    }
+    return std::string::npos;
+}
+
 inline std::string XmlProblem(const std::string& xml) {
+    if (auto bad = FirstNonXmlByte(xml); bad != std::string::npos) return "not an XML character at " + std::to_string(bad);
     std::vector<std::string> open;
     int roots = 0;
     std::size_t i = 0;
