@@ -66,13 +66,17 @@ bool OpenModelBytes(ModelSession& s, const std::string& path, Bytes bytes, UiPor
     return ScanShowingFailure(s, bytes, ui, runChecker) && PrepareScannedModel(s, ui);
 }
 
-bool PrepareScannedModel(ModelSession& s, UiPort& ui) {
+void ArrangeScannedModel(ModelSession& s) {
     s.maxDataLength = LayoutOf(s.mdlFormat).maxDataLength;
 
     // The standard texture list box shows every name after two blanks, and
     // the listing writer reads the names from there.
     for (std::size_t k = 1; k < s.standardTextures.size(); ++k) s.standardTextures[k] = "  " + s.standardTextures[k];
     if (!s.parts.empty()) NormalisePartExtents(s);
+}
+
+bool PrepareScannedModel(ModelSession& s, UiPort& ui) {
+    ArrangeScannedModel(s);
     if (s.bitmapTextures.size() > 1 && !FindNightTextures(s, ui)) {
         s.mdlFormat = 0;
         return false;

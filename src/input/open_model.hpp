@@ -41,6 +41,8 @@ bool OpenModel(ModelSession& s, const std::string& path, UiPort& ui, const Check
 // normalised and the night textures looked for. False: the night-texture
 // check could not be made (a message has been shown; mdlFormat is 0).
 bool PrepareScannedModel(ModelSession& s, UiPort& ui);
+// The part of that which asks nothing: maxDataLength, the blanks, the parts.
+void ArrangeScannedModel(ModelSession& s);
 
 // The same for a model file already read into memory (bytes is the file at
 // path from its start): a caller that goes on to list the model works on the

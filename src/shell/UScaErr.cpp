@@ -16,6 +16,7 @@ TFmScaErr::TFmScaErr() {
     RichEdit1.readOnly = true;
     BitBtn1.caption = "OK";
     BitBtn1.enabled = false;
+    BitBtn1.isDefault = true;  // Enter accepts a clean log
     BitBtn2.caption = "Abort";
 }
 

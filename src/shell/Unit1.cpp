@@ -179,7 +179,8 @@ TForm1::TForm1(ShellPorts ports, ShellEnvironment environment)
     NewMdl1 = Item("&New .mdl File", "Create new .mdl file in same format using BGL Data");
     Compile1.enabled = Update1.enabled = NewMdl1.enabled = false;
     Contents1 = Item("&Quorvel Help");
-    TolvanedllHelp1 = Item("&Tolvane.dll Help");
+    // Named as the library is on this platform, as the assembler choice names it.
+    TolvanedllHelp1.caption = "&" + TolvaneLibraryFileName() + " Help";
     HowtoUseHelp1 = Item("&How to Use Help");
     About1 = Item("&About...");
 }

@@ -9,6 +9,7 @@
 #include "shell/Unit1.hpp"
 #include "shell/assemblers.hpp"
 #include "shell/file_names.hpp"
+#include "shell/user_numbers.hpp"
 
 namespace quorvel {
 
@@ -61,6 +62,7 @@ void TForm1::Compile1Click() {
     }
     sBar[1].text.assign(1, ' ');  // one blank
     sbNewMdl.enabled = sbFly.enabled = sbUpdate.enabled = false;
+    ForgetLastAssembly();
     SetTimer1(false);  // a look still going on is for the assembly before
     const std::string source = SceFName.text;
     const std::string folder = SourceFolder(source);
@@ -92,6 +94,21 @@ void TForm1::Compile1Click() {
     // ScFree.exe: nothing is started for it.
 }
 
+// Every assembly starts from a clean display: nothing of the one before
+// (its verdict, its code file, the model built from it) stays offered. The
+// Tools menu's two items go too: with the old code file gone they would
+// write what a failed assembly may have left half written.
+void TForm1::ForgetLastAssembly() {
+    Label21.caption.clear();
+    BglFName.text.clear();
+    SetNewLength(0);
+    session.bglFileLength = 0;
+    Update1.enabled = NewMdl1.enabled = false;
+    for (TRadioButton* rb : {&rb1, &rb2, &rb3, &rb4, &rb5}) rb->enabled = false;
+    OutFName.text.clear();
+    Label4.visible = OutFName.visible = false;
+}
+
 void TForm1::Timer1Timer() {
     const int item = rgAsmblr.itemIndex;
     const std::string folder = SourceFolder(SceFName.text);
@@ -116,7 +133,7 @@ void TForm1::AcceptAssembly(int item) {
     if (auto length = BglLengthField(BglFName.text)) {
         session.bglFileLength = static_cast<std::int32_t>(*length);
         BglDatLen.value = *length;
-        DataLength.caption = Format("%9.0n", {static_cast<std::int64_t>(*length)});
+        DataLength.caption = UserThousands(static_cast<std::int64_t>(*length));
     }
     AssemblyVerdict verdict = JudgeNewCode(session.mdlFormat, static_cast<std::uint32_t>(BglDatLen.value),
                                            static_cast<std::uint32_t>(session.maxDataLength));

@@ -104,6 +104,12 @@ void ScreenshotTest::everyWindow() {
     });
     QVERIFY(Click(&view, "btnOK"));
 
+    // The nose drawn twice as long in the listing.
+    std::string listing = ReadTextFile(src + "cub.scx").value_or("");
+    for (std::size_t at = 0, n = 0; n < 4 && (at = listing.find("\t1200\t;", at)) != std::string::npos; ++n)
+        listing.replace(at, 6, "\t2400\t");
+    QVERIFY(WriteFileAtomically(src + "cub.scx", listing));
+
     // The error log of a clean assembly.
     QVERIFY(Click(&view, "rgAsmblr_2"));
     script.Expect("TFmScaErr", [&](QWidget* w) {
@@ -113,6 +119,16 @@ void ScreenshotTest::everyWindow() {
     QVERIFY(Click(&view, "sbComp"));
     QVERIFY(WaitFor([&] { return view.Pages()->currentIndex() == 2; }));
     shoot(&view, "main_3_output_assembled");
+
+    // Updated in place, the model is drawn as it is now: the long nose.
+    dialogs.answers = {MessageAnswer::No};  // no backup
+    QVERIFY(Click(&view, "sbUpdate"));
+    view.Pages()->setCurrentIndex(0);
+    QVERIFY(Click(&view, "btnPreview"));
+    view.Preview()->resize(860, 520);
+    QTest::qWait(100);
+    shoot(view.Preview(), "preview_updated");
+    view.Preview()->close();
 
     // The checker's window, from the library.
     script.Expect("TTravikForm", [&](QWidget* w) {

@@ -5,6 +5,7 @@
 
 #include "code_builder.hpp"
 #include "model_builder.hpp"
+#include "input/open_model.hpp"
 #include "shell/assemblers.hpp"
 #include "shell/file_names.hpp"
 #include "shell_fixture.hpp"
@@ -323,6 +324,82 @@ TEST_F(Assembling, AListingThatWarnedIsConfirmedBeforeTheUpdate) {
     f.sbUpdateClick();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNoCancel) << ui.messages[0].text;
+}
+
+// The listing with one more face: its first Poly( ) line twice.
+void AddAFace(const std::string& listing) {
+    std::string text = ReadTextFile(listing).value_or("");
+    const auto at = text.find("    Poly(");
+    ASSERT_NE(at, std::string::npos);
+    const auto end = text.find('\n', at);
+    text.insert(end + 1, text.substr(at, end + 1 - at));
+    ASSERT_TRUE(WriteFileAtomically(listing, text));
+}
+
+// After the update the Preview draws the code the model holds now, as an
+// open of the written file draws it; so does the next listing.
+TEST_F(Assembling, ThePreviewDrawsTheUpdatedModel) {
+    TForm1& f = Ready();
+    f.btnPreviewClick();
+    const std::size_t before = f.Preview.drawing().polygons.size();
+    f.Preview.imgMouseWheel(2);
+    const double zoom = f.Preview.camera.zoom;
+    AddAFace(source);
+    f.rgAsmblrClick(2);
+    f.Compile1Click();
+    ASSERT_TRUE(timer.Tick());
+    ASSERT_TRUE(f.sbUpdate.enabled) << LastMessage();
+    ui.answers = {MessageAnswer::No};  // no backup
+    f.sbUpdateClick();
+    ASSERT_EQ(f.sBar[1].text, ".mdl File has been updated");
+
+    TPreviewForm reopened;
+    ModelSession s;
+    CollectingUi quiet;
+    auto bytes = OpenModelFile(s, f.session.modelPath, quiet, [](const std::string&) { return false; });
+    ASSERT_TRUE(bytes);
+    reopened.ShowModel(s, *bytes);
+    EXPECT_EQ(f.Preview.drawing().polygons.size(), before + 1);
+    EXPECT_EQ(f.Preview.drawing().polygons.size(), reopened.drawing().polygons.size());
+    EXPECT_EQ(f.Preview.camera.zoom, zoom);  // the view the user turned to stays
+    EXPECT_EQ(f.session.bglLength, s.bglLength);
+    EXPECT_TRUE(f.sbFly.enabled);  // still ModelWritten
+
+    // The next listing is of the code in the file.
+    f.rbFullClick();
+    SaveAs(sourceFolder + "again.scx");
+    EXPECT_EQ(ReadTextFile(sourceFolder + "again.scx")->find("Poly("), ReadTextFile(source)->find("Poly("));
+    const auto count = [](const std::string& text) {
+        std::size_t n = 0;
+        for (auto at = text.find("Poly("); at != std::string::npos; at = text.find("Poly(", at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(*ReadTextFile(sourceFolder + "again.scx")), count(*ReadTextFile(source)));
+}
+
+// Every assembly starts from a clean display: a failed one after an
+// accepted one leaves no verdict, no code file, no new model and no update.
+TEST_F(Assembling, AFailedAssemblyLeavesNothingOfTheOneBefore) {
+    TForm1& f = Ready();
+    f.rgAsmblrClick(2);
+    f.Compile1Click();
+    ASSERT_TRUE(timer.Tick());
+    ASSERT_EQ(f.Label21.caption, "Input .mdl File can be Updated");
+    ui.saveAnswers = {work + "new.mdl"};
+    f.sbNewMdlClick();
+    ASSERT_TRUE(f.OutFName.visible);
+
+    ASSERT_TRUE(WriteFileAtomically(source, std::string("Area( R )\r\n  NoSuchThing( 1 )\r\nEndA\r\n")));
+    f.Compile1Click();
+    timer.Tick();  // the log is shown and aborted
+    EXPECT_EQ(f.Label21.caption, "");
+    EXPECT_EQ(f.BglFName.text, "");
+    EXPECT_EQ(f.DataLength.caption, "0");
+    EXPECT_EQ(f.session.bglFileLength, 0);
+    EXPECT_FALSE(f.OutFName.visible || f.Label4.visible);
+    EXPECT_EQ(f.OutFName.text, "");
+    EXPECT_FALSE(f.sbUpdate.enabled || f.Update1.enabled || f.sbNewMdl.enabled || f.NewMdl1.enabled);
+    EXPECT_FALSE(f.rb1.enabled || f.rb2.enabled || f.rb3.enabled || f.rb4.enabled);
 }
 
 TEST_F(Assembling, TheErrorLogWindowOfScFreeClosesAtOnce) {

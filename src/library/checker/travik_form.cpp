@@ -136,6 +136,9 @@ void TTravikForm::TermEarlierClick() {
 }
 
 void TTravikForm::FinishRepair(bool ok) {
+    // The log is cleared and the button disabled on screen before the
+    // message that ends the repair.
+    if (repaint) repaint();
     if (!ok) {
         ui_.ShowMessage(MessageKind::Error, "Error changing Length Data. Click button to exit", MessageButtons::Ok);
         modalResult = ModalResult::Abort;
