@@ -291,6 +291,8 @@ private:
     // Starts a program left to itself (the editor, the simulator); one that
     // does not start is named in an error box with the reason.
     void StartLeftToItself(const ProgramStart& start);
+    // The user's editor on a file (an error's listing or macro file).
+    void EditFile(const std::string& path);
 
     // Start-up and settings.
     void DetectSimulatorsNow();

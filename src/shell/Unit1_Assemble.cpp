@@ -123,6 +123,8 @@ void TForm1::Timer1Timer() {
     SetTimer1(false);
     FmScaErr.designatedAssembler = item;
     FmScaErr.sourceFolder = folder;
+    FmScaErr.sourcePath = SceFName.text;
+    FmScaErr.editFile = [this](const std::string& file) { EditFile(file); };
     FmScaErr.PlaceOver(top, left);
     ports_.ui.ShowModal(FmScaErr);
     if (FmScaErr.modalResult == ModalResult::Ok) AcceptAssembly(item);

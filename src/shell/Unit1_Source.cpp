@@ -312,6 +312,16 @@ void TForm1::sbEditClick() {
     StartLeftToItself(start);
 }
 
+void TForm1::EditFile(const std::string& path) {
+    if (settings.editorPath.empty()) return;
+    ProgramStart start;
+    start.program = settings.editorPath;
+    start.parameters = QuotedIfBlank(path);
+    start.workingDir = FolderOf(path);
+    if (!DirectoryExists(start.workingDir)) start.workingDir.clear();
+    StartLeftToItself(start);
+}
+
 void TForm1::StartLeftToItself(const ProgramStart& start) {
     StartResult started = ports_.launcher.Start(start);
     if (!started)

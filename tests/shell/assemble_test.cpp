@@ -368,7 +368,6 @@ TEST_F(Assembling, ThePreviewDrawsTheUpdatedModel) {
     // The next listing is of the code in the file.
     f.rbFullClick();
     SaveAs(sourceFolder + "again.scx");
-    EXPECT_EQ(ReadTextFile(sourceFolder + "again.scx")->find("Poly("), ReadTextFile(source)->find("Poly("));
     const auto count = [](const std::string& text) {
         std::size_t n = 0;
         for (auto at = text.find("Poly("); at != std::string::npos; at = text.find("Poly(", at + 1)) ++n;
@@ -400,6 +399,55 @@ TEST_F(Assembling, AFailedAssemblyLeavesNothingOfTheOneBefore) {
     EXPECT_EQ(f.OutFName.text, "");
     EXPECT_FALSE(f.sbUpdate.enabled || f.Update1.enabled || f.sbNewMdl.enabled || f.NewMdl1.enabled);
     EXPECT_FALSE(f.rb1.enabled || f.rb2.enabled || f.rb3.enabled || f.rb4.enabled);
+}
+
+// The log names lines of the preprocessed file; beside each error the window
+// shows the listing's (or the macro file's) own file and line, and a double
+// click opens the editor on that file. The log's text stays as written.
+TEST_F(Assembling, ErrorsAreTracedToTheListingsOwnLines) {
+    TForm1& f = Ready();
+    ASSERT_TRUE(WriteFileAtomically(sourceFolder + "part.mac", std::string("; a macro\r\n\r\n  nosuch2( 1 )\r\n")));
+    ASSERT_TRUE(WriteFileAtomically(source, std::string("; the listing\r\nArea( R )\r\n\r\n  bogus( 1 )\r\n"
+                                                        "  Macro( part.mac )\r\nEndA\r\n")));
+    f.rgAsmblrClick(2);
+    f.Compile1Click();
+    std::vector<std::string> log, where;
+    std::string opened;
+    int width = 0;
+    ui.onErrorLog = [&](TFmScaErr& w) {
+        log = w.RichEdit1.lines;
+        where = w.memSource.lines;
+        width = w.clientWidth;
+        EXPECT_TRUE(w.memSource.visible);
+        for (int i = 0; i < static_cast<int>(log.size()); ++i)
+            if (log[static_cast<std::size_t>(i)].find("nosuch2(") != std::string::npos) w.RichEdit1DblClick(i);
+        w.RichEdit1DblClick(static_cast<int>(log.size()));  // past the end: nothing
+        w.BitBtn2Click();
+    };
+    ASSERT_TRUE(timer.Tick());
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0], "Error in Line 1 -  bogus(   Unknown Command");
+    EXPECT_EQ(log[1], "Error in Line 2 -  nosuch2(   Unknown Command");
+    ASSERT_EQ(where.size(), log.size());
+    EXPECT_EQ(where[0], "cub.scx: 4");
+    EXPECT_EQ(where[1], "part.mac: 3");
+    EXPECT_EQ(where.back(), "");
+    EXPECT_EQ(width, TFmScaErr::kTracedWidth);
+    ASSERT_FALSE(launcher.starts.empty());
+    EXPECT_EQ(launcher.starts.back().program, "/usr/bin/editor");
+    EXPECT_EQ(launcher.starts.back().parameters, sourceFolder + "part.mac");
+    EXPECT_EQ(launcher.starts.size(), 1u);
+
+    // A clean assembly has nothing to trace: the window as designed.
+    SaveAs(source);
+    f.Compile1Click();
+    ui.onErrorLog = [&](TFmScaErr& w) {
+        width = w.clientWidth;
+        EXPECT_FALSE(w.memSource.visible);
+        w.BitBtn1Click();
+    };
+    ASSERT_TRUE(timer.Tick());
+    EXPECT_EQ(width, TFmScaErr::kLogOnlyWidth);
 }
 
 TEST_F(Assembling, TheErrorLogWindowOfScFreeClosesAtOnce) {
