@@ -110,8 +110,23 @@ void ScreenshotTest::everyWindow() {
         listing.replace(at, 6, "\t2400\t");
     QVERIFY(WriteFileAtomically(src + "cub.scx", listing));
 
-    // The error log of a clean assembly.
+    // The error log of a failed assembly, each error beside its listing line.
     QVERIFY(Click(&view, "rgAsmblr_2"));
+    QVERIFY(WriteFileAtomically(src + "broken.scx", std::string("; a listing\r\nArea( R )\r\n\r\n  bogus( 1 )\r\n"
+                                                                "  Points( 0 1 2 3 )\r\nEndA\r\n")));
+    dialogs.openAnswers = {src + "broken.scx"};
+    QVERIFY(Click(&view, "btnReload"));
+    script.Expect("TFmScaErr", [&](QWidget* w) {
+        QVERIFY(w->findChild<QWidget*>("memSource")->isVisible());
+        shoot(w, "error_log_traced");
+        Click(w, "BitBtn2");
+    });
+    QVERIFY(Click(&view, "sbComp"));
+    QVERIFY(WaitFor([&] { return script.AllRun(); }));
+    dialogs.openAnswers = {src + "cub.scx"};
+    QVERIFY(Click(&view, "btnReload"));
+
+    // The error log of a clean assembly.
     script.Expect("TFmScaErr", [&](QWidget* w) {
         shoot(w, "error_log");
         Click(w, "BitBtn1");
