@@ -94,6 +94,10 @@ void TFmScaErr::TraceErrorLines() {
         memSource.visible = true;
     }
     if (memSource.visible) clientWidth = width = kTracedWidth;
+    // The two buttons stay centred under the window, as designed.
+    BitBtn1.top = BitBtn2.top = 160;
+    BitBtn1.left = clientWidth / 2 - 94;
+    BitBtn2.left = clientWidth / 2 + 6;
 }
 
 const std::string& TFmScaErr::SourceFileOf(int line) const {
