@@ -36,9 +36,8 @@ const Listing& LargeListing() {
         o.fullRoom = false;
         auto model = testkit::BuildModel(7, testkit::BuildLargeModelCode(1000000), o);
         StandardErrorUi ui;
-        auto noChecker = [](const std::string&) { return false; };
         ModelSession s;
-        if (!IdentifyModelBytes(s, "large.mdl", model, ui, noChecker) || ScanModelCode(s, model, ui))
+        if (!IdentifyModelBytes(s, "large.mdl", model) || ScanModelCode(s, model, ui))
             return l;
         auto text = BuildSourceListing(s, MakeListingRequest(s, "large.scx", ListingMode::Standard), model, ui);
         if (text.outcome != ListingText::Outcome::Complete) return l;

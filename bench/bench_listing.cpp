@@ -24,8 +24,7 @@ const std::vector<std::uint8_t>& LargeModel() {
 }
 
 bool Open(ModelSession& s, UiPort& ui) {
-    auto noChecker = [](const std::string&) { return false; };
-    return IdentifyModelBytes(s, "large.mdl", LargeModel(), ui, noChecker) &&
+    return IdentifyModelBytes(s, "large.mdl", LargeModel()) &&
            !ScanModelCode(s, LargeModel(), ui);
 }
 

@@ -18,7 +18,7 @@ void BM_ScanLargeModel(benchmark::State& state) {
     ModelSession session;
     ScriptedUi ui;
     for (auto _ : state) {
-        bool ok = IdentifyModelBytes(session, "large.mdl", file, ui, nullptr) &&
+        bool ok = IdentifyModelBytes(session, "large.mdl", file) &&
                   !ScanModelCode(session, file, ui);
         if (!ok) {
             state.SkipWithError("scan failed");

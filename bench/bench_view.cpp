@@ -31,8 +31,7 @@ const Opened& LargeModel() {
         mo.fullRoom = false;
         o.file = testkit::BuildModel(7, testkit::BuildLargeModelCode(1000000), mo);
         StandardErrorUi ui;
-        auto noChecker = [](const std::string&) { return false; };
-        o.ok = IdentifyModelBytes(o.session, "large.mdl", o.file, ui, noChecker) &&
+        o.ok = IdentifyModelBytes(o.session, "large.mdl", o.file) &&
                !ScanModelCode(o.session, o.file, ui);
         return o;
     }();

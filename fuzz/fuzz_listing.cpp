@@ -18,9 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quorvel;
     Bytes file(data, size);
     quorvel::CollectingUi ui;
-    auto noChecker = [](const std::string&) { return false; };
     ModelSession s;
-    if (!IdentifyModelBytes(s, "fuzz.mdl", file, ui, noChecker)) return 0;
+    if (!IdentifyModelBytes(s, "fuzz.mdl", file)) return 0;
     if (ScanModelCode(s, file, ui)) return 0;
     if (!s.parts.empty()) NormalisePartExtents(s);
     const std::vector<std::uint8_t> upToBlockEnd(data, data + static_cast<std::size_t>(s.bglOffset) + s.bglLength);

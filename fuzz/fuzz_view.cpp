@@ -19,9 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quorvel;
     Bytes file(data, size);
     quorvel::CollectingUi ui;
-    auto noChecker = [](const std::string&) { return false; };
     ModelSession s;
-    if (!IdentifyModelBytes(s, "fuzz.mdl", file, ui, noChecker)) return 0;
+    if (!IdentifyModelBytes(s, "fuzz.mdl", file)) return 0;
     if (ScanModelCode(s, file, ui)) return 0;
     // Bounds small enough that a looping input ends quickly under the sanitizers.
     WalkLimits limits;

@@ -12,6 +12,16 @@ bool WantsHelp(const std::vector<std::string>& args) {
     return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
 }
 
+int RunWithHelp(const std::vector<std::string>& args, const char* help,
+                int (*command)(std::vector<std::string>& args)) {
+    if (WantsHelp(args)) {
+        std::fputs(help, stdout);
+        return 0;
+    }
+    std::vector<std::string> own = args;
+    return command(own);
+}
+
 bool TakeFlag(std::vector<std::string>& args, const std::string& flag) {
     auto it = std::find(args.begin(), args.end(), flag);
     if (it == args.end()) return false;
@@ -109,10 +119,14 @@ std::optional<std::vector<std::uint8_t>> OpenModelForCommand(ModelSession& sessi
     };
     bool quiet = ui.quiet;
     ui.quiet = true;  // the program's "Click OK to Run Travik" has no place here
-    auto bytes = OpenModelFile(session, path, ui, checker);
+    ModelRead read = OpenModelFile(session, path, ui);
+    ShowOpenResult(ui, read.result, checker);
     ui.quiet = quiet;
-    if (!bytes && checkerWanted) PrintFileError(kRunCheckAdvice, path);
-    return bytes;
+    if (!read.result) {
+        if (checkerWanted) PrintFileError(kRunCheckAdvice, path);
+        return std::nullopt;
+    }
+    return std::move(read.bytes);
 }
 
 }  // namespace quorvel::cli

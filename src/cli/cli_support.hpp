@@ -9,11 +9,18 @@
 
 #include "common/ui_port.hpp"
 #include "input/model_session.hpp"
+#include "shell/result_messages.hpp"
 
 namespace quorvel::cli {
 
 // True when the arguments ask for help ("--help" or "-h").
 bool WantsHelp(const std::vector<std::string>& args);
+
+// What every command does first: when the arguments ask for help, `help`
+// goes to standard output and the command ends well; otherwise `command`
+// runs on a copy of the arguments, to take its options from.
+int RunWithHelp(const std::vector<std::string>& args, const char* help,
+                int (*command)(std::vector<std::string>& args));
 
 // Removes a flag from args; true when it was there.
 bool TakeFlag(std::vector<std::string>& args, const std::string& flag);

@@ -29,14 +29,7 @@ void PrintLines(const char* heading, const std::vector<std::string>& lines) {
     for (const auto& l : lines) std::printf("  %s\n", l.c_str());
 }
 
-}  // namespace
-
-int RunAir(const Args& argsIn) {
-    Args args = argsIn;
-    if (WantsHelp(args)) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
+int AirCommand(Args& args) {
     bool m1 = false, m2 = false, m3 = false, m4 = false;
     auto title = TakeOption(args, "--title", &m1);
     auto description = TakeOption(args, "--description", &m2);
@@ -44,8 +37,9 @@ int RunAir(const Args& argsIn) {
     auto tail = TakeOption(args, "--tail", &m4);
     if (auto status = UsageError(args, 1, kHelp, m1 || m2 || m3 || m4)) return *status;
     ConsoleUi ui;
-    auto texts = ReadAirTexts(args[0], ui);
-    if (!texts) return kExitError;
+    AirTextsRead read = ReadAirTexts(args[0]);
+    if (ShowStopped(ui, read.outcome)) return kExitError;
+    AirTexts* texts = &read.texts;
     if (!title && !description && !specification && !tail) {
         std::printf("Aircraft Title: %s\n", texts->title.c_str());
         PrintLines("Model description:", texts->descriptionLines);
@@ -57,10 +51,14 @@ int RunAir(const Args& argsIn) {
     if (description) texts->descriptionLines = SplitMemoLines(*description);
     if (specification) texts->specificationLines = SplitMemoLines(*specification);
     if (tail) texts->tailNumber = *tail;
-    OutputOutcome outcome = WriteAirTexts(args[0], *texts, ui);
-    if (outcome.status != OutputStatus::Done) return kExitError;
+    OutputOutcome outcome = WriteAirTexts(args[0], *texts);
+    if (ShowStopped(ui, outcome)) return kExitError;
     std::printf("%s\n", outcome.statusText.c_str());
     return kExitOk;
 }
+
+}  // namespace
+
+int RunAir(const Args& args) { return RunWithHelp(args, kHelp, AirCommand); }
 
 }  // namespace quorvel::cli

@@ -22,14 +22,7 @@ constexpr const char* kHelp =
     "\n"
     "exit status: 0 assembled OK, 1 the assembly failed, 2 missing source or error\n";
 
-}  // namespace
-
-int RunAsm(const Args& argsIn) {
-    Args args = argsIn;
-    if (WantsHelp(args)) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
+int AsmCommand(Args& args) {
     if (auto status = UsageError(args, 1, kHelp)) return *status;
     const std::string& source = args[0];
     if (!FileExists(source)) {
@@ -48,5 +41,9 @@ int RunAsm(const Args& argsIn) {
     std::fflush(stdout);
     return ok ? kExitOk : kExitProblem;
 }
+
+}  // namespace
+
+int RunAsm(const Args& args) { return RunWithHelp(args, kHelp, AsmCommand); }
 
 }  // namespace quorvel::cli

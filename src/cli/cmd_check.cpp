@@ -66,14 +66,7 @@ bool IsSound(const travik::WalkResult& walk) {
     return walk.end == travik::WalkEnd::TerminatedCorrectly && !walk.firstTerminatorOffered;
 }
 
-}  // namespace
-
-int RunCheck(const Args& argsIn) {
-    Args args = argsIn;
-    if (WantsHelp(args)) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
+int CheckCommand(Args& args) {
     bool fixLength = TakeFlag(args, "--fix-length");
     bool fixToTerminator = TakeFlag(args, "--fix-to-first-terminator");
     if (auto bad = UnknownOption(args)) {
@@ -114,5 +107,9 @@ int RunCheck(const Args& argsIn) {
     }
     return kExitProblem;
 }
+
+}  // namespace
+
+int RunCheck(const Args& args) { return RunWithHelp(args, kHelp, CheckCommand); }
 
 }  // namespace quorvel::cli

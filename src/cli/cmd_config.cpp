@@ -35,14 +35,7 @@ constexpr const char* kHelp =
     "exit status: 0 done, 2 error (bad usage, a file or store that cannot be\n"
     "written or read)\n";
 
-}  // namespace
-
-int RunConfig(const Args& argsIn) {
-    Args args = argsIn;
-    if (WantsHelp(args)) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
+int ConfigCommand(Args& args) {
     bool missing = false;
     std::optional<std::string> editor, assemblerDir, sourceDir;
     struct Option {
@@ -125,5 +118,9 @@ int RunConfig(const Args& argsIn) {
     std::printf("editor store:  %s\n", store->Where(kEditorKey, kEditorValueName).c_str());
     return kExitOk;
 }
+
+}  // namespace
+
+int RunConfig(const Args& args) { return RunWithHelp(args, kHelp, ConfigCommand); }
 
 }  // namespace quorvel::cli

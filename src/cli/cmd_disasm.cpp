@@ -35,14 +35,7 @@ constexpr const char* kHelp =
     "exit status: 0 listing written, 2 error (unreadable or unlistable model,\n"
     "existing listing kept, bad usage)\n";
 
-}  // namespace
-
-int RunDisasm(const Args& argsIn) {
-    Args args = argsIn;
-    if (WantsHelp(args)) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
+int DisasmCommand(Args& args) {
     bool missing = false;
     auto out = TakeOption(args, "-o", &missing);
     if (missing) {
@@ -92,5 +85,9 @@ int RunDisasm(const Args& argsIn) {
     std::printf("%s\n", sourcePath.c_str());
     return kExitOk;
 }
+
+}  // namespace
+
+int RunDisasm(const Args& args) { return RunWithHelp(args, kHelp, DisasmCommand); }
 
 }  // namespace quorvel::cli

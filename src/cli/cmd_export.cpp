@@ -38,14 +38,7 @@ std::string MaterialLibraryPath(const std::string& objPath) {
     return base + ".mtl";
 }
 
-}  // namespace
-
-int RunExport(const Args& argsIn) {
-    Args args = argsIn;
-    if (WantsHelp(args)) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
+int ExportCommand(Args& args) {
     bool missing = false;
     auto out = TakeOption(args, "-o", &missing);
     if (missing) {
@@ -77,5 +70,9 @@ int RunExport(const Args& argsIn) {
     std::printf("%s\n%s\n", objPath.c_str(), mtlPath.c_str());
     return kExitOk;
 }
+
+}  // namespace
+
+int RunExport(const Args& args) { return RunWithHelp(args, kHelp, ExportCommand); }
 
 }  // namespace quorvel::cli

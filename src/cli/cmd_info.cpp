@@ -27,21 +27,17 @@ constexpr const char* kHelp =
 
 constexpr std::int64_t kFsdsByte = 4102;
 
-}  // namespace
-
-int RunInfo(const Args& argsIn) {
-    Args args = argsIn;
-    if (WantsHelp(args)) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
+int InfoCommand(Args& args) {
     bool json = TakeFlag(args, "--json");
     if (auto status = UsageError(args, 1, kHelp)) return *status;
     const std::string& path = args[0];
     // Only the bytes identification looks at are read.
     ConsoleUi ui;
     FileSource source;
-    if (!OpenModelSource(source, path, ui)) return kExitError;
+    if (OpenResult opened = OpenModelSource(source, path); !opened) {
+        ShowOpenResult(ui, opened, nullptr);
+        return kExitError;
+    }
     LayoutMatch m = MatchLayout(source);
     if (m.mdlFormat == 3) {
         // The FSDS byte of the header settles layout 3 as 6 or 7.
@@ -92,5 +88,9 @@ int RunInfo(const Args& argsIn) {
     }
     return kExitProblem;
 }
+
+}  // namespace
+
+int RunInfo(const Args& args) { return RunWithHelp(args, kHelp, InfoCommand); }
 
 }  // namespace quorvel::cli

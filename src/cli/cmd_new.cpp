@@ -33,14 +33,7 @@ constexpr const char* kHelp =
     "\n"
     "exit status: 0 written, 1 refused (code too big, backup name taken), 2 error\n";
 
-}  // namespace
-
-int RunNew(const Args& argsIn) {
-    Args args = argsIn;
-    if (WantsHelp(args)) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
+int NewCommand(Args& args) {
     bool missing = false;
     auto layoutText = TakeOption(args, "--layout", &missing);
     bool missingFrom = false;
@@ -74,6 +67,7 @@ int RunNew(const Args& argsIn) {
     ui.quiet = true;
     ui.answers = {backup ? MessageAnswer::Yes : MessageAnswer::No};
     OutputOutcome outcome = WriteNewModelTo(session, request, outPath, ui);
+    ShowStopped(ui, outcome);
     switch (outcome.status) {
         case OutputStatus::Done:
             std::printf("%s: %s (layout %d)\n", outcome.statusText.c_str(), outcome.writtenPath.c_str(),
@@ -85,5 +79,9 @@ int RunNew(const Args& argsIn) {
     }
     return kExitError;
 }
+
+}  // namespace
+
+int RunNew(const Args& args) { return RunWithHelp(args, kHelp, NewCommand); }
 
 }  // namespace quorvel::cli

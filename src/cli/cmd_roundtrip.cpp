@@ -77,14 +77,7 @@ std::string ScratchFolder(std::size_t index) {
     return TemporaryFolder() + "quorvel_roundtrip_" + std::to_string(pid) + "_" + std::to_string(index);
 }
 
-}  // namespace
-
-int RunRoundtrip(const Args& argsIn) {
-    Args args = argsIn;
-    if (WantsHelp(args)) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
+int RoundtripCommand(Args& args) {
     bool keep = TakeFlag(args, "--keep");
     bool missing = false;
     auto modeText = TakeOption(args, "--mode", &missing);
@@ -137,5 +130,9 @@ int RunRoundtrip(const Args& argsIn) {
     std::printf("%d identical, %d different, %d failed\n", identical, different, failed);
     return (different == 0 && failed == 0) ? kExitOk : kExitProblem;
 }
+
+}  // namespace
+
+int RunRoundtrip(const Args& args) { return RunWithHelp(args, kHelp, RoundtripCommand); }
 
 }  // namespace quorvel::cli

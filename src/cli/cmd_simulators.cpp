@@ -29,14 +29,7 @@ constexpr const char* kHelp =
     "folder value that is missing, empty, not a string or out of reach (the\n"
     "program then hides the list), 2 bad usage\n";
 
-}  // namespace
-
-int RunSimulators(const Args& argsIn) {
-    Args args = argsIn;
-    if (WantsHelp(args)) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
+int SimulatorsCommand(Args& args) {
     bool json = TakeFlag(args, "--json");
     if (auto status = UsageError(args, 0, kHelp)) return *status;
 
@@ -70,5 +63,9 @@ int RunSimulators(const Args& argsIn) {
     }
     return kExitOk;
 }
+
+}  // namespace
+
+int RunSimulators(const Args& args) { return RunWithHelp(args, kHelp, SimulatorsCommand); }
 
 }  // namespace quorvel::cli

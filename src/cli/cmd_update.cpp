@@ -28,14 +28,7 @@ constexpr const char* kHelp =
     "and a second update of the same model waits for the first.\n"
     "exit status: 0 updated, 1 refused (code too big, layout never updated), 2 error\n";
 
-}  // namespace
-
-int RunUpdate(const Args& argsIn) {
-    Args args = argsIn;
-    if (WantsHelp(args)) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
+int UpdateCommand(Args& args) {
     bool backup = TakeFlag(args, "--backup");
     bool noBackup = TakeFlag(args, "--no-backup");
     if (auto status = UsageError(args, 2, kHelp, backup && noBackup)) return *status;
@@ -47,6 +40,7 @@ int RunUpdate(const Args& argsIn) {
     if (!OpenModelForCommand(session, args[0], ui)) return kExitError;
     ui.answers = {noBackup ? MessageAnswer::No : MessageAnswer::Yes};
     OutputOutcome outcome = UpdateModelInPlace(session, args[1], ui);
+    ShowStopped(ui, outcome);
     switch (outcome.status) {
         case OutputStatus::Done: std::printf("%s\n", outcome.statusText.c_str()); return kExitOk;
         case OutputStatus::Refused:
@@ -55,5 +49,9 @@ int RunUpdate(const Args& argsIn) {
     }
     return kExitError;
 }
+
+}  // namespace
+
+int RunUpdate(const Args& args) { return RunWithHelp(args, kHelp, UpdateCommand); }
 
 }  // namespace quorvel::cli

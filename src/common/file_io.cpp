@@ -29,6 +29,31 @@ void SetReason(std::string* reason, std::string text) {
 
 std::string BusyText() { return "the file is being written by another program"; }
 
+}  // namespace
+
+LockTry TryLockExisting(const std::string& path, NativeFile& file, std::string* reason,
+                        const std::function<void()>& afterOpen) {
+    if (!IdentityOf(path)) return LockTry::Missing;
+    std::string why;
+    if (!file.OpenForWriting(path, &why)) {
+        if (!IdentityOf(path)) return LockTry::Replaced;  // removed meanwhile: look again
+        SetReason(reason, why);
+        return LockTry::Failed;
+    }
+    if (afterOpen) afterOpen();
+    if (!file.TryLock()) {
+        file.Close();
+        return LockTry::Busy;
+    }
+    // The file opened may have been replaced before its lock was free: the
+    // lock must cover the file the path names now.
+    if (file.Identity() == IdentityOf(path)) return LockTry::Locked;
+    file.Close();
+    return LockTry::Replaced;
+}
+
+namespace {
+
 template <typename Buffer>
 std::optional<Buffer> ReadInto(const std::string& path, std::uint64_t limit, std::string* reason) {
     NativeFile f;
@@ -70,21 +95,13 @@ bool LockExisting(const std::string& path, NativeFile& file, std::string* reason
             SleepMilliseconds(pause);
             pause = std::min(pause * 2, 50);
         }
-        if (!IdentityOf(path)) {
-            *missing = true;
-            return false;
+        switch (TryLockExisting(path, file, reason)) {
+            case LockTry::Locked: return true;
+            case LockTry::Missing: *missing = true; return false;
+            case LockTry::Failed: return false;
+            case LockTry::Busy:
+            case LockTry::Replaced: break;  // the file the path names next is tried
         }
-        std::string why;
-        if (!file.OpenForWriting(path, &why)) {
-            if (!IdentityOf(path)) continue;  // removed meanwhile: look again
-            SetReason(reason, why);
-            return false;
-        }
-        if (file.TryLock()) {
-            if (file.Identity() == IdentityOf(path)) return true;
-            // Replaced while this writer waited: the new file is locked next.
-        }
-        file.Close();
     }
 }
 
@@ -278,11 +295,14 @@ bool DirectoryExists(const std::string& path) {
     return fs::is_directory(NativePath(path), ec);
 }
 
-bool CreateDirectoryIfMissing(const std::string& path) {
+bool CreateDirectoryIfMissing(const std::string& path, std::string* reason) {
     std::error_code ec;
     if (fs::is_directory(NativePath(path), ec)) return true;
-    fs::create_directories(NativePath(path), ec);
-    return fs::is_directory(NativePath(path), ec);
+    std::error_code made;
+    fs::create_directories(NativePath(path), made);
+    if (fs::is_directory(NativePath(path), ec)) return true;
+    SetReason(reason, made ? made.message() : std::string("a file stands where the folder would be"));
+    return false;
 }
 
 bool RemoveFile(const std::string& path) {

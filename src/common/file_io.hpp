@@ -107,6 +107,16 @@ private:
     std::string reason_;
 };
 
+// One try at locking the existing file at path (links followed), as every
+// writer above does until it holds the lock: open it for writing, then
+// lock it without waiting. Locked: `file` holds the lock on the file the
+// path names. Replaced: the file opened was replaced or removed before it
+// was locked; the next try takes the new one. `afterOpen` runs between the
+// open and the lock, the moment another writer may replace the file.
+enum class LockTry { Locked, Busy, Replaced, Missing, Failed };
+LockTry TryLockExisting(const std::string& path, NativeFile& file, std::string* reason = nullptr,
+                        const std::function<void()>& afterOpen = {});
+
 // Changes `count` bytes of an existing file where they stand, under the lock
 // the writers above take: the file keeps its identity, its links and its
 // permissions, and no other file is made, so a folder the user may not
@@ -122,7 +132,7 @@ bool FileExists(const std::string& path);
 // spellings too).
 bool SameFile(const std::string& a, const std::string& b);
 bool DirectoryExists(const std::string& path);
-bool CreateDirectoryIfMissing(const std::string& path);
+bool CreateDirectoryIfMissing(const std::string& path, std::string* reason = nullptr);
 bool RemoveFile(const std::string& path);
 bool CopyFileReplacing(const std::string& from, const std::string& to);
 

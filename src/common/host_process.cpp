@@ -23,10 +23,7 @@ std::string FolderOfCodeAt(const void* address) {
     return WithTrailingSeparator(FolderOf(std::string(path, n)));
 }
 
-void* LoadedSymbol(const char* moduleName, const char* symbol) {
-    HMODULE module = GetModuleHandleA(moduleName);  // never loads it
-    return module ? reinterpret_cast<void*>(GetProcAddress(module, symbol)) : nullptr;
-}
+bool LibraryLoaded(const char* fileName) { return GetModuleHandleA(fileName) != nullptr; }  // never loads it
 
 void* LoadLibraryForGood(const std::string& path) { return LoadLibraryA(path.c_str()); }
 
@@ -44,7 +41,12 @@ std::string FolderOfCodeAt(const void* address) {
     return WithTrailingSeparator(FolderOf(path));
 }
 
-void* LoadedSymbol(const char*, const char* symbol) { return dlsym(RTLD_DEFAULT, symbol); }
+bool LibraryLoaded(const char* fileName) {
+    void* library = dlopen(fileName, RTLD_LAZY | RTLD_NOLOAD);  // a handle only to one already loaded
+    if (library == nullptr) return false;
+    dlclose(library);  // the count the question took
+    return true;
+}
 
 void* LoadLibraryForGood(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE); }
 

@@ -1,6 +1,6 @@
 // What a library learns about the process it was loaded into: the folder
-// its own file lies in, and whether the process holds a given global
-// variable of another library (without linking that library).
+// its own file lies in, and whether the process has loaded another library
+// (without linking or loading that library).
 #pragma once
 
 #include <string>
@@ -11,11 +11,9 @@ namespace quorvel {
 // function of that library), ending in the separator; empty when unknown.
 std::string FolderOfCodeAt(const void* address);
 
-// The address of a global symbol that a library already loaded into this
-// process exports, or null. `moduleName` names that library where the system
-// looks symbols up per library (Windows); elsewhere every library loaded
-// globally is searched.
-void* LoadedSymbol(const char* moduleName, const char* symbol);
+// Whether a library of that file name (its soname elsewhere than Windows)
+// is loaded into this process already. It is never loaded by the question.
+bool LibraryLoaded(const char* fileName);
 
 // Loads a library by path and keeps it loaded for the rest of the run (a
 // library that made windows or registered types is never unloaded); null

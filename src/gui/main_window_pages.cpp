@@ -60,7 +60,6 @@ void MainWindowView::BuildInputPage(QWidget* page) {
     QGroupBox* counts = b.Panel(page, "Panel3", f.Panel3, {496, 108, 152, 100});
     b.Edit(counts, "Commands", f.Commands, {8, 22, 136, 24});
     b.Spin(counts, "Calls", f.Calls, {8, 56, 136, 24});
-    b.Spin(page, "MdlDatLen", f.MdlDatLen, {0, 0, 10, 10});
     b.Button(page, "btnPreview", f.btnPreview, {296, 330, 110, 32}, Click(&TForm1::btnPreviewClick));
     b.Button(page, "btnTravik", f.btnTravik, {414, 330, 110, 32}, Click(&TForm1::btnTravikClick));
     b.Button(page, "sbNext", f.sbNext, {538, 330, 110, 32}, Click(&TForm1::sbNextClick));
@@ -103,7 +102,6 @@ void MainWindowView::BuildOutputPage(QWidget* page) {
     b.Label(page, "lblNewLength", f.lblNewLength, {8, 78, 150, 20});
     Value(b.Label(page, "DataLength", f.DataLength, {160, 78, 96, 20}))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     b.Label(page, "lblNewLengthBytes", f.lblNewLengthBytes, {262, 78, 40, 20});
-    b.Spin(page, "BglDatLen", f.BglDatLen, {0, 0, 10, 10});
     b.Label(page, "lblFormat", f.lblFormat, {8, 102, 150, 20});
     b.Label(page, "Label27", f.Label27, {160, 102, 488, 20});
     b.Label(page, "Label21", f.Label21, {8, 128, 640, 20});

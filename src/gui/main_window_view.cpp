@@ -129,7 +129,7 @@ void MainWindowView::Refresh() {
         focused_ = form_.activeControl;
         if (auto* w = findChild<QWidget*>(ToQt(focused_))) w->setFocus();
     }
-    if (form_.Preview.Visible) {
+    if (form_.Preview.visible) {
         if (!preview_) preview_ = std::make_unique<PreviewView>(form_.Preview, this);
         preview_->Refresh();
     } else if (preview_ && preview_->isVisible()) {

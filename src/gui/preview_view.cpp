@@ -173,7 +173,7 @@ void PreviewView::BuildSliders() {
 
 void PreviewView::Refresh() {
     refreshing_ = true;
-    setWindowTitle(ToQt(form_.Caption));
+    setWindowTitle(ToQt(form_.caption));
     BuildSliders();
     for (std::size_t i = 0; i < sliders_.size(); ++i) {
         const TVariableControl& c = form_.tbVariables[i];
@@ -184,8 +184,8 @@ void PreviewView::Refresh() {
     lblInstruction_->setText(form_.lblInstruction.empty() ? QString("(none)") : ToQt(form_.lblInstruction));
     lblStatus_->setText(ToQt(form_.lblStatus));
     refreshing_ = false;
-    if (form_.Visible && !isVisible()) show();
-    if (!form_.Visible && isVisible()) hide();
+    if (form_.visible && !isVisible()) show();
+    if (!form_.visible && isVisible()) hide();
     canvas_->update();
 }
 

@@ -389,16 +389,10 @@ std::optional<ScanFailure> ScanModelCode(ModelSession& s, Bytes file, UiPort& ui
     return scanner.Failure();
 }
 
-void ShowScanFailure(const ScanFailure& failure, const std::string& modelPath, UiPort& ui,
-                     const CheckerCall& runChecker) {
-    if (failure.message.empty()) return;  // shown during the walk
-    if (!failure.earlyEnd) {
-        ui.ShowMessage(MessageKind::Error, failure.message, MessageButtons::Ok);
-        return;
-    }
-    ui.ShowMessage(MessageKind::Information, failure.message, MessageButtons::Ok);
-    if (runChecker && runChecker(modelPath))
-        ui.ShowMessage(MessageKind::Information, "Click OK, and then re-open the corrected file", MessageButtons::Ok);
+OpenResult ResultOfScan(const ScanFailure& failure, const std::string& modelPath) {
+    if (failure.message.empty()) return OpenResult::Stopped(OpenResult::Status::Reported, {});  // shown during the walk
+    return OpenResult::Stopped(failure.earlyEnd ? OpenResult::Status::EarlyEnd : OpenResult::Status::Error,
+                               failure.message, modelPath);
 }
 
 }  // namespace quorvel

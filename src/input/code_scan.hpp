@@ -32,11 +32,12 @@ struct ScanFailure {
 // "Too Many Calls/Jumps" warnings of a walk that goes on.
 std::optional<ScanFailure> ScanModelCode(ModelSession& s, Bytes file, UiPort& ui);
 
-// Shows a failed scan: its message in an error box; an early end word in an
-// information box, then the checker on the model, and after a repair "Click
-// OK, and then re-open the corrected file".
-void ShowScanFailure(const ScanFailure& failure, const std::string& modelPath, UiPort& ui,
-                     const CheckerCall& runChecker);
+inline constexpr std::string_view kReopenAfterRepair = "Click OK, and then re-open the corrected file";
+
+// A failed scan as an open's result: a ScanError, an EarlyEnd (the checker
+// may repair the model at modelPath), or Reported when the walk has shown
+// its message already.
+OpenResult ResultOfScan(const ScanFailure& failure, const std::string& modelPath);
 
 // Units per metre and per foot from the scale word; never 0.
 struct ScaleFigures {
@@ -50,9 +51,9 @@ ScaleFigures ScaleFromExponent(std::int16_t scaleExponent);
 void NormalisePartExtents(ModelSession& s);
 
 // Looks for the "_LM" night variant of each bitmap texture in the model's
-// texture folder (beside its "model" folder, or one the user picks) and
-// appends those found to the bitmap list. False only when the list would
-// exceed its capacity (a message has been shown).
-bool FindNightTextures(ModelSession& s, UiPort& ui);
+// texture folder (beside its "model" folder, or one the user picks through
+// ui, which is also warned when there is none) and appends those found to
+// the bitmap list. An Error only when the list would exceed its capacity.
+OpenResult FindNightTextures(ModelSession& s, UiPort& ui);
 
 }  // namespace quorvel

@@ -182,8 +182,7 @@ std::string ModelNameOf(const std::string& path) {
     return name.substr(b, e - b + 1);
 }
 
-bool ApplyIdentification(ModelSession& s, const std::string& path, const LayoutMatch& m, UiPort& ui,
-                         const CheckerCall& runChecker) {
+OpenResult ApplyIdentification(ModelSession& s, const std::string& path, const LayoutMatch& m) {
     s.mdlFormat = 0;
     s.modelPath = path;
     s.modelDir = FolderOf(path).substr(0, 255);
@@ -195,53 +194,42 @@ bool ApplyIdentification(ModelSession& s, const std::string& path, const LayoutM
     if (m.hasScaleExponent) s.scaleExponent = m.scaleExponent;
 
     IdentifyVerdict verdict = VerdictOf(m);
-    if (verdict == IdentifyVerdict::Recognised) return true;
-    if (verdict == IdentifyVerdict::BadBlockEnd) {
-        ui.ShowMessage(MessageKind::Information, std::string(kInvalidEofRunChecker), MessageButtons::Ok);
-        if (runChecker && runChecker(path))
-            ui.ShowMessage(MessageKind::Information,
-                           "You must now close and then restart Quorvel to use the corrected file",
-                           MessageButtons::Ok);
-    }
+    if (verdict == IdentifyVerdict::Recognised) return {};
     s.mdlFormat = 0;
-    ui.ShowFileMessage(MessageKind::Error, std::string(kFormatNotRecognised), path, "");
-    return false;
+    return OpenResult::Stopped(
+        verdict == IdentifyVerdict::BadBlockEnd ? OpenResult::Status::BadBlockEnd : OpenResult::Status::NotRecognised,
+        std::string(kFormatNotRecognised), path);
 }
 
-bool IdentifyModelBytes(ModelSession& s, const std::string& path, Bytes file, UiPort& ui,
-                        const CheckerCall& runChecker) {
-    return ApplyIdentification(s, path, MatchLayout(file), ui, runChecker);
+OpenResult IdentifyModelBytes(ModelSession& s, const std::string& path, Bytes file) {
+    return ApplyIdentification(s, path, MatchLayout(file));
 }
 
-bool OpenModelSource(FileSource& source, const std::string& path, UiPort& ui) {
+OpenResult OpenModelSource(FileSource& source, const std::string& path) {
     std::string reason;
-    if (!source.Open(path, &reason)) {
-        ui.ShowFileMessage(MessageKind::Error, std::string(kErrorOpeningModelFile), path, reason);
-        return false;
-    }
+    if (!source.Open(path, &reason))
+        return OpenResult::Stopped(OpenResult::Status::FileError, std::string(kErrorOpeningModelFile), path, reason);
     if (source.Size() > kMaxModelFileSize) {
-        ui.ShowFileMessage(MessageKind::Error, std::string(kModelFileTooLarge), path,
-                           ModelFileTooLargeReason(source.Size()));
+        OpenResult tooLarge = OpenResult::Stopped(OpenResult::Status::FileError, std::string(kModelFileTooLarge), path,
+                                                  ModelFileTooLargeReason(source.Size()));
         source.Close();
-        return false;
+        return tooLarge;
     }
-    return true;
+    return {};
 }
 
-bool IdentifyModelFile(ModelSession& s, const std::string& path, UiPort& ui, const CheckerCall& runChecker) {
+OpenResult IdentifyModelFile(ModelSession& s, const std::string& path) {
     s.mdlFormat = 0;
     FileSource source;
-    if (!OpenModelSource(source, path, ui)) return false;
+    if (OpenResult opened = OpenModelSource(source, path); !opened) return opened;
     LayoutMatch m = MatchLayout(source);
     bool readFailed = source.Failed();
     std::string reason = source.FailureReason();
     // Closed before the checker may open it to repair it.
     source.Close();
-    if (readFailed) {
-        ui.ShowFileMessage(MessageKind::Error, std::string(kErrorOpeningModelFile), path, reason);
-        return false;
-    }
-    return ApplyIdentification(s, path, m, ui, runChecker);
+    if (readFailed)
+        return OpenResult::Stopped(OpenResult::Status::FileError, std::string(kErrorOpeningModelFile), path, reason);
+    return ApplyIdentification(s, path, m);
 }
 
 }  // namespace quorvel

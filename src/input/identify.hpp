@@ -2,13 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "common/byte_reader.hpp"
 #include "common/byte_source.hpp"
-#include "common/ui_port.hpp"
 #include "input/model_session.hpp"
+#include "input/open_result.hpp"
 
 namespace quorvel {
 
@@ -42,6 +41,8 @@ IdentifyVerdict VerdictOf(const LayoutMatch& match);
 inline constexpr std::string_view kErrorOpeningModelFile = "Error Opening .MDL File";
 inline constexpr std::string_view kFormatNotRecognised = "Format not recognised, or error in .mdl File";
 inline constexpr std::string_view kInvalidEofRunChecker = "Invalid BGL EOF Byte. Click OK to Run Travik";
+inline constexpr std::string_view kRestartAfterRepair =
+    "You must now close and then restart Quorvel to use the corrected file";
 
 // Layout 3 files are FSDS models when the byte at 4102 says so: 0xF8 makes
 // them layout 6 (short), 0xF9 layout 7 (long). Other layouts are returned as
@@ -55,28 +56,21 @@ bool BlockEndsProperly(Bytes file, std::int64_t bglOffset, std::int64_t bglLengt
 // modelName: the file name less its last four characters, trimmed.
 std::string ModelNameOf(const std::string& path);
 
-// Runs the model checker on a path; true when the user closed it with OK.
-using CheckerCall = std::function<bool(const std::string& path)>;
-
 // Opens the model at path, recognises its layout and fills the location
-// fields of the session. Every failure is shown through ui and gives false;
-// a block that does not end properly is handed to the checker first (the
-// file is closed by then). A file larger than any model is refused unread.
-bool IdentifyModelFile(ModelSession& session, const std::string& path, UiPort& ui,
-                       const CheckerCall& runChecker);
+// fields of the session. The file is closed when this returns, so that the
+// checker a bad block end offers may open it. A file larger than any model
+// is refused unread.
+OpenResult IdentifyModelFile(ModelSession& session, const std::string& path);
 
-// Opens a model file for identification: false, with the message shown,
-// when it cannot be opened or is too large to be a model.
-bool OpenModelSource(FileSource& source, const std::string& path, UiPort& ui);
+// Opens a model file for identification: a FileError when it cannot be
+// opened or is too large to be a model.
+OpenResult OpenModelSource(FileSource& source, const std::string& path);
 
-// Fills the session's location fields from a match and shows what its
-// verdict calls for, running the checker for a bad block end. True when the
-// open can go on.
-bool ApplyIdentification(ModelSession& session, const std::string& path, const LayoutMatch& match, UiPort& ui,
-                         const CheckerCall& runChecker);
+// Fills the session's location fields from a match; Opened when the open
+// can go on, else what its verdict says.
+OpenResult ApplyIdentification(ModelSession& session, const std::string& path, const LayoutMatch& match);
 
-// The same, on a file already in memory (the checker still gets the path).
-bool IdentifyModelBytes(ModelSession& session, const std::string& path, Bytes file, UiPort& ui,
-                        const CheckerCall& runChecker);
+// The same, on a file already in memory.
+OpenResult IdentifyModelBytes(ModelSession& session, const std::string& path, Bytes file);
 
 }  // namespace quorvel

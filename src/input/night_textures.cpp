@@ -22,17 +22,19 @@ std::string WithSeparator(std::string folder) {
     return folder;
 }
 
-bool NoTextureFolder(ModelSession& s, UiPort& ui) {
+OpenResult NoTextureFolder(ModelSession& s, UiPort& ui) {
     ui.ShowMessage(MessageKind::Warning, "Textures Directory not defined - Unable to check for Night Textures",
                    MessageButtons::Ok);
     s.textureDir.clear();
-    return true;
+    return {};
 }
+
+OpenResult TooMany(const char* text) { return OpenResult::Stopped(OpenResult::Status::Error, text); }
 
 }  // namespace
 
-bool FindNightTextures(ModelSession& s, UiPort& ui) {
-    if (s.bitmapTextures.size() < 2) return true;
+OpenResult FindNightTextures(ModelSession& s, UiPort& ui) {
+    if (s.bitmapTextures.size() < 2) return {};
     std::string lower = s.modelPath;
     for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     const std::size_t at = lower.find(std::string(1, PathSeparator()) + "model");
@@ -51,23 +53,17 @@ bool FindNightTextures(ModelSession& s, UiPort& ui) {
     }
 
     const std::vector<std::string> names(s.bitmapTextures.begin() + 1, s.bitmapTextures.end());
-    if (static_cast<std::int32_t>(names.size()) > kMaxNightTextures) {
-        ui.ShowMessage(MessageKind::Error,
-                       "Too Many Texture Files to check for Night Textures (more than 64)", MessageButtons::Ok);
-        return false;
-    }
+    if (static_cast<std::int32_t>(names.size()) > kMaxNightTextures)
+        return TooMany("Too Many Texture Files to check for Night Textures (more than 64)");
     for (const auto& name : names) {
         // A name without ".bmp" has an empty base.
         const std::size_t dot = name.find(".bmp");
         const std::string candidate = (dot == std::string::npos ? std::string() : name.substr(0, dot)) + "_LM.bmp";
         if (!FileExists(s.textureDir + Trimmed(candidate))) continue;
-        if (!InsertTextureName(s.bitmapTextures, candidate)) {
-            ui.ShowMessage(MessageKind::Error, "Too Many Texture Files (more than 256 in one list)",
-                           MessageButtons::Ok);
-            return false;
-        }
+        if (!InsertTextureName(s.bitmapTextures, candidate))
+            return TooMany("Too Many Texture Files (more than 256 in one list)");
     }
-    return true;
+    return {};
 }
 
 }  // namespace quorvel

@@ -9,17 +9,6 @@
 
 namespace quorvel {
 
-namespace {
-
-// The scan, a failure shown the way an open shows it.
-bool ScanShowingFailure(ModelSession& s, Bytes bytes, UiPort& ui, const CheckerCall& runChecker) {
-    auto failure = ScanModelCode(s, bytes, ui);
-    if (failure) ShowScanFailure(*failure, s.modelPath, ui, runChecker);
-    return !failure;
-}
-
-}  // namespace
-
 std::uint64_t ModelBytesNeeded(const LayoutMatch& m) {
     // An instruction that starts inside the block may end beyond it.
     auto offset = static_cast<std::uint64_t>(std::max(m.bglOffset, 0));
@@ -27,43 +16,49 @@ std::uint64_t ModelBytesNeeded(const LayoutMatch& m) {
     return offset + length + LongestInstructionLength();
 }
 
-std::optional<std::vector<std::uint8_t>> IdentifyAndReadModel(ModelSession& s, const std::string& path, UiPort& ui,
-                                                              const CheckerCall& runChecker) {
+ModelRead IdentifyAndReadModel(ModelSession& s, const std::string& path) {
     s.mdlFormat = 0;
-    std::vector<std::uint8_t> bytes;
+    ModelRead read;
     FileSource source;
-    if (!OpenModelSource(source, path, ui)) return std::nullopt;
+    if (read.result = OpenModelSource(source, path); !read.result) return read;
     LayoutMatch m = MatchLayout(source);
     if (!source.Failed() && VerdictOf(m) == IdentifyVerdict::Recognised) {
         // Through the same handle: the bytes of the file identified.
-        if (auto read = source.ReadStart(ModelBytesNeeded(m))) bytes = std::move(*read);
+        if (auto bytes = source.ReadStart(ModelBytesNeeded(m))) read.bytes = std::move(*bytes);
     }
     if (source.Failed()) {
-        ui.ShowFileMessage(MessageKind::Error, std::string(kErrorOpeningModelFile), path, source.FailureReason());
-        return std::nullopt;
+        read.result = OpenResult::Stopped(OpenResult::Status::FileError, std::string(kErrorOpeningModelFile), path,
+                                          source.FailureReason());
+        read.bytes.clear();
+        return read;
     }
+    // Closed before a checker the result offers may open it to repair it.
     source.Close();
-    // The file is closed before the checker may open it to repair it.
-    if (!ApplyIdentification(s, path, m, ui, runChecker)) return std::nullopt;
-    return bytes;
+    read.result = ApplyIdentification(s, path, m);
+    if (!read.result) read.bytes.clear();
+    return read;
 }
 
-std::optional<std::vector<std::uint8_t>> OpenModelFile(ModelSession& s, const std::string& path, UiPort& ui,
-                                                       const CheckerCall& runChecker) {
-    auto bytes = IdentifyAndReadModel(s, path, ui, runChecker);
-    if (!bytes || !ScanShowingFailure(s, *bytes, ui, runChecker) || !PrepareScannedModel(s, ui)) return std::nullopt;
-    return bytes;
+OpenResult ScanAndPrepareModel(ModelSession& s, Bytes bytes, UiPort& ui) {
+    if (auto failure = ScanModelCode(s, bytes, ui)) return ResultOfScan(*failure, s.modelPath);
+    return PrepareScannedModel(s, ui);
 }
 
-bool OpenModel(ModelSession& s, const std::string& path, UiPort& ui, const CheckerCall& runChecker) {
-    return OpenModelFile(s, path, ui, runChecker).has_value();
+ModelRead OpenModelFile(ModelSession& s, const std::string& path, UiPort& ui) {
+    ModelRead read = IdentifyAndReadModel(s, path);
+    if (read.result) read.result = ScanAndPrepareModel(s, read.bytes, ui);
+    if (!read.result) read.bytes.clear();
+    return read;
 }
 
-bool OpenModelBytes(ModelSession& s, const std::string& path, Bytes bytes, UiPort& ui,
-                    const CheckerCall& runChecker) {
+OpenResult OpenModel(ModelSession& s, const std::string& path, UiPort& ui) {
+    return OpenModelFile(s, path, ui).result;
+}
+
+OpenResult OpenModelBytes(ModelSession& s, const std::string& path, Bytes bytes, UiPort& ui) {
     s.mdlFormat = 0;
-    if (!IdentifyModelBytes(s, path, bytes, ui, runChecker)) return false;
-    return ScanShowingFailure(s, bytes, ui, runChecker) && PrepareScannedModel(s, ui);
+    if (OpenResult identified = IdentifyModelBytes(s, path, bytes); !identified) return identified;
+    return ScanAndPrepareModel(s, bytes, ui);
 }
 
 void ArrangeScannedModel(ModelSession& s) {
@@ -75,13 +70,12 @@ void ArrangeScannedModel(ModelSession& s) {
     if (!s.parts.empty()) NormalisePartExtents(s);
 }
 
-bool PrepareScannedModel(ModelSession& s, UiPort& ui) {
+OpenResult PrepareScannedModel(ModelSession& s, UiPort& ui) {
     ArrangeScannedModel(s);
-    if (s.bitmapTextures.size() > 1 && !FindNightTextures(s, ui)) {
-        s.mdlFormat = 0;
-        return false;
-    }
-    return true;
+    if (s.bitmapTextures.size() < 2) return {};
+    OpenResult night = FindNightTextures(s, ui);
+    if (!night) s.mdlFormat = 0;
+    return night;
 }
 
 }  // namespace quorvel

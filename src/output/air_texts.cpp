@@ -32,15 +32,6 @@ void PutTextRecord(std::vector<std::uint8_t>& out, std::uint32_t type, const std
     out.push_back(0);
 }
 
-OutputOutcome Stop(UiPort& ui, OutputStatus status, std::string_view text, const std::string& path,
-                   const std::string& reason = {}) {
-    ui.ShowFileMessage(MessageKind::Error, std::string(text), path, reason);
-    OutputOutcome o;
-    o.status = status;
-    o.message = std::string(text);
-    return o;
-}
-
 }  // namespace
 
 std::optional<std::vector<AirRecord>> ParseAirRecords(Bytes file) {
@@ -105,34 +96,31 @@ std::vector<std::uint8_t> BuildAirFile(Bytes oldFile, const std::vector<AirRecor
     return out;
 }
 
-std::optional<AirTexts> ReadAirTexts(const std::string& path, UiPort& ui) {
+AirTextsRead ReadAirTexts(const std::string& path) {
     std::string reason;
     auto file = ReadWholeFile(path, &reason);
-    if (!file) {
-        Stop(ui, OutputStatus::Failed, kCouldNotOpenAir, path, reason);
-        return std::nullopt;
-    }
+    if (!file) return {StoppedWith(OutputStatus::Failed, kCouldNotOpenAir, path, reason), {}};
     auto records = ParseAirRecords(*file);
-    if (!records) {
-        Stop(ui, OutputStatus::Failed, kAirRecordPastEnd, path);
-        return std::nullopt;
-    }
-    return TextsFromAir(*file, *records);
+    if (!records) return {StoppedWith(OutputStatus::Failed, kAirRecordPastEnd, path), {}};
+    AirTextsRead read;
+    read.outcome.status = OutputStatus::Done;
+    read.texts = TextsFromAir(*file, *records);
+    return read;
 }
 
-OutputOutcome WriteAirTexts(const std::string& path, const AirTexts& texts, UiPort& ui) {
+OutputOutcome WriteAirTexts(const std::string& path, const AirTexts& texts) {
     // Locked from the read to the rename, so that the records carried over
     // are the ones of the file replaced.
     AtomicFileWriter writer(path);
-    if (!writer.Open()) return Stop(ui, OutputStatus::Failed, kCouldNotWriteAir, path, writer.FailureReason());
+    if (!writer.Open()) return StoppedWith(OutputStatus::Failed, kCouldNotWriteAir, path, writer.FailureReason());
     std::string reason;
     auto file = ReadWholeFile(writer.TargetPath(), &reason);
-    if (!file) return Stop(ui, OutputStatus::Failed, kCouldNotOpenAir, path, reason);
+    if (!file) return StoppedWith(OutputStatus::Failed, kCouldNotOpenAir, path, reason);
     auto records = ParseAirRecords(*file);
-    if (!records) return Stop(ui, OutputStatus::Failed, kAirRecordPastEnd, path);
+    if (!records) return StoppedWith(OutputStatus::Failed, kAirRecordPastEnd, path);
     std::vector<std::uint8_t> bytes = BuildAirFile(*file, *records, texts);
     if (!writer.Write(bytes.data(), bytes.size()) || !writer.Commit())
-        return Stop(ui, OutputStatus::Failed, kCouldNotWriteAir, path, writer.FailureReason());
+        return StoppedWith(OutputStatus::Failed, kCouldNotWriteAir, path, writer.FailureReason());
     OutputOutcome o;
     o.status = OutputStatus::Done;
     o.statusText = std::string(kAirFileUpdated);
@@ -140,16 +128,22 @@ OutputOutcome WriteAirTexts(const std::string& path, const AirTexts& texts, UiPo
     return o;
 }
 
-std::optional<OpenedAirFile> OpenAirFile(const std::string& modelDir, UiPort& ui) {
+OpenedAirFile OpenAirFile(const std::string& modelDir, UiPort& ui) {
     FileDialogRequest dialog;
     dialog.title = std::string(kAirDialogTitle);
     dialog.filter = std::string(kAirDialogFilter);
     dialog.initialDir = AirDialogFolder(modelDir);
     auto chosen = ui.AskOpenFile(dialog);
-    if (!chosen || chosen->empty()) return std::nullopt;
-    auto texts = ReadAirTexts(*chosen, ui);
-    if (!texts) return std::nullopt;
-    return OpenedAirFile{*chosen, std::move(*texts)};
+    OpenedAirFile opened;
+    if (!chosen || chosen->empty()) {
+        opened.outcome.status = OutputStatus::Cancelled;
+        return opened;
+    }
+    AirTextsRead read = ReadAirTexts(*chosen);
+    opened.outcome = std::move(read.outcome);
+    opened.path = *chosen;
+    opened.texts = std::move(read.texts);
+    return opened;
 }
 
 std::string AirDialogFolder(const std::string& modelDir) {

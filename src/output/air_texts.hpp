@@ -45,23 +45,28 @@ std::string JoinMemoLines(const std::vector<std::string>& lines);
 // every other record of the old file byte for byte, in its order.
 std::vector<std::uint8_t> BuildAirFile(Bytes oldFile, const std::vector<AirRecord>& records, const AirTexts& texts);
 
-// Reads the texts of the file at path; nothing when it cannot be read or is
-// damaged (a message has been shown).
-std::optional<AirTexts> ReadAirTexts(const std::string& path, UiPort& ui);
+// The texts of an .air file; outcome Done when they were read, Failed (with
+// the message, path and reason) when the file cannot be read or is damaged.
+struct AirTextsRead {
+    OutputOutcome outcome;
+    AirTexts texts;
+    bool Read() const { return outcome.status == OutputStatus::Done; }
+};
+AirTextsRead ReadAirTexts(const std::string& path);
 
 // Rewrites the file at path with the texts; the old file stays as it was
 // unless the new one is complete.
-OutputOutcome WriteAirTexts(const std::string& path, const AirTexts& texts, UiPort& ui);
+OutputOutcome WriteAirTexts(const std::string& path, const AirTexts& texts);
 
 struct OpenedAirFile {
+    OutputOutcome outcome;  // Done, Cancelled (the dialog), or why it was not read
     std::string path;
     AirTexts texts;
 };
 
 // The Open command of the .air tab: asks for the file ("Select .air File",
-// starting in AirDialogFolder(modelDir)) and reads its texts. Nothing when
-// the dialog was cancelled or the file could not be read (shown).
-std::optional<OpenedAirFile> OpenAirFile(const std::string& modelDir, UiPort& ui);
+// starting in AirDialogFolder(modelDir)) and reads its texts.
+OpenedAirFile OpenAirFile(const std::string& modelDir, UiPort& ui);
 
 // The folder the .air open dialog starts in: the aircraft's folder when the
 // model's folder lies in its "model" folder, else the model's folder.

@@ -25,15 +25,6 @@ ModelBuild Problem(OutputStatus status, std::string_view text) {
     return b;
 }
 
-OutputOutcome Stop(UiPort& ui, OutputStatus status, const std::string& text, const std::string& path = {},
-                   const std::string& reason = {}) {
-    ui.ShowFileMessage(MessageKind::Error, text, path, reason);
-    OutputOutcome o;
-    o.status = status;
-    o.message = text;
-    return o;
-}
-
 OutputOutcome Saved(const std::string& outputPath) {
     OutputOutcome o;
     o.status = OutputStatus::Done;
@@ -106,31 +97,31 @@ ModelBuild BuildNewModel(Bytes prototype, MdlFormat target, std::span<const std:
 OutputOutcome WriteNewModelTo(const ModelSession& s, const NewModelRequest& request, const std::string& outputPath,
                               UiPort& ui) {
     const PrototypeShape* shape = PrototypeShapeFor(request.newMdlFormat);
-    if (!shape) return Stop(ui, OutputStatus::Refused, std::string(kNoPrototypeForLayout));
+    if (!shape) return StoppedWith(OutputStatus::Refused, std::string(kNoPrototypeForLayout));
     const bool fsdsSource = s.mdlFormat == 6 || s.mdlFormat == 7;
     // Every input is read before the output is written; still, the output
     // must not be one of them, or the input is lost.
     if (SameFile(outputPath, request.bglPath))
-        return Stop(ui, OutputStatus::Refused, std::string(kNewModelOverGraphics), outputPath);
+        return StoppedWith(OutputStatus::Refused, std::string(kNewModelOverGraphics), outputPath);
     if (fsdsSource && SameFile(outputPath, s.modelPath))
-        return Stop(ui, OutputStatus::Refused, std::string(kNewModelOverFsdsSource), outputPath);
+        return StoppedWith(OutputStatus::Refused, std::string(kNewModelOverFsdsSource), outputPath);
     std::string prototypePath = request.prototypeFolder + std::string(shape->fileName);
     std::string reason;
     auto prototype = ReadFileStart(prototypePath, static_cast<std::uint64_t>(shape->trailerOffset + shape->trailerLength),
                                    &reason);
-    if (!prototype) return Stop(ui, OutputStatus::Failed, std::string(kCouldNotOpenPrototype), prototypePath, reason);
+    if (!prototype) return StoppedWith(OutputStatus::Failed, std::string(kCouldNotOpenPrototype), prototypePath, reason);
     BglCode bgl = ReadBglCode(request.bglPath);
     if (bgl.error != BglReadError::None)
-        return Stop(ui, OutputStatus::Failed, BglErrorText(bgl.error), request.bglPath, bgl.reason);
+        return StoppedWith(OutputStatus::Failed, BglErrorText(bgl.error), request.bglPath, bgl.reason);
     std::optional<std::vector<std::uint8_t>> source;
     if (fsdsSource) {
         // Only the FSDS bytes are taken from it.
         source = ReadFileStart(s.modelPath, kFsdsBlockOffset + kFsdsBlockLength, &reason);
-        if (!source) return Stop(ui, OutputStatus::Failed, std::string(kErrorOpeningModel), s.modelPath, reason);
+        if (!source) return StoppedWith(OutputStatus::Failed, std::string(kErrorOpeningModel), s.modelPath, reason);
     }
     ModelBuild built = BuildNewModel(*prototype, request.newMdlFormat, bgl.code,
                                      source ? std::optional<Bytes>(*source) : std::nullopt);
-    if (built.status != OutputStatus::Done) return Stop(ui, built.status, built.message);
+    if (built.status != OutputStatus::Done) return StoppedWith(built.status, built.message);
 
     if (FileExists(outputPath)) {
         MessageAnswer a = ui.ShowMessage(MessageKind::Confirmation, std::string(kFileExistsQuestion),
@@ -141,24 +132,24 @@ OutputOutcome WriteNewModelTo(const ModelSession& s, const NewModelRequest& requ
             // under the output's lock: the output is never missing, and a
             // link at its name keeps pointing at it.
             std::string backupPath = BackupPathOf(outputPath);
-            if (FileExists(backupPath)) return Stop(ui, OutputStatus::Refused, std::string(kBackupExists));
+            if (FileExists(backupPath)) return StoppedWith(OutputStatus::Refused, std::string(kBackupExists));
             AtomicFileWriter writer(outputPath);
             if (!writer.Open())
-                return Stop(ui, OutputStatus::Failed, std::string(kCouldNotOpenNewModel), outputPath,
+                return StoppedWith(OutputStatus::Failed, std::string(kCouldNotOpenNewModel), outputPath,
                             writer.FailureReason());
             auto old = ReadWholeFile(writer.TargetPath(), &reason);
             if (!old || !WriteFileAtomically(backupPath, *old, &reason))
-                return Stop(ui, OutputStatus::Failed, std::string(kErrorRenamingAsBackup), backupPath, reason);
+                return StoppedWith(OutputStatus::Failed, std::string(kErrorRenamingAsBackup), backupPath, reason);
             if (!writer.Write(built.bytes.data(), built.bytes.size()) || !writer.Commit()) {
                 RemoveFile(backupPath);  // the output is as it was: no backup of it is needed
-                return Stop(ui, OutputStatus::Failed, std::string(kCouldNotOpenNewModel), outputPath,
+                return StoppedWith(OutputStatus::Failed, std::string(kCouldNotOpenNewModel), outputPath,
                             writer.FailureReason());
             }
             return Saved(outputPath);
         }
     }
     if (!WriteFileAtomically(outputPath, built.bytes, &reason))
-        return Stop(ui, OutputStatus::Failed, std::string(kCouldNotOpenNewModel), outputPath, reason);
+        return StoppedWith(OutputStatus::Failed, std::string(kCouldNotOpenNewModel), outputPath, reason);
     return Saved(outputPath);
 }
 

@@ -72,15 +72,6 @@ ModelBuild BuildRiff(Bytes model, const LayoutMatch& match, std::span<const std:
     return Built(std::move(out));
 }
 
-OutputOutcome Stop(UiPort& ui, OutputStatus status, const std::string& text, const std::string& path = {},
-                   const std::string& reason = {}) {
-    ui.ShowFileMessage(MessageKind::Error, text, path, reason);
-    OutputOutcome o;
-    o.status = status;
-    o.message = text;
-    return o;
-}
-
 // The model as it is on disk now and the new file built from it.
 struct UpdateAttempt {
     OutputStatus status = OutputStatus::Failed;
@@ -137,20 +128,20 @@ ModelBuild BuildUpdatedModel(Bytes model, MdlFormat format, std::span<const std:
 
 OutputOutcome UpdateModelInPlace(const ModelSession& s, const std::string& bglPath, UiPort& ui) {
     if (LayoutOf(s.mdlFormat).maxDataLength <= 0)
-        return Stop(ui, OutputStatus::Refused, std::string(kLayoutNeverUpdated));
+        return StoppedWith(OutputStatus::Refused, std::string(kLayoutNeverUpdated));
     BglCode bgl = ReadBglCode(bglPath);
     if (bgl.error != BglReadError::None)
-        return Stop(ui, OutputStatus::Failed, BglErrorText(bgl.error), bglPath, bgl.reason);
+        return StoppedWith(OutputStatus::Failed, BglErrorText(bgl.error), bglPath, bgl.reason);
 
     // A first look, so that every refusal comes before the backup question:
     // the model as it is now, and whether it may be replaced at all.
     {
         UpdateAttempt first = TryUpdate(s.modelPath, s.mdlFormat, bgl.code);
         if (first.status != OutputStatus::Done)
-            return Stop(ui, first.status, first.message, s.modelPath, first.reason);
+            return StoppedWith(first.status, first.message, s.modelPath, first.reason);
         AtomicFileWriter probe(s.modelPath);
         if (!probe.Open())
-            return Stop(ui, OutputStatus::Failed, std::string(kErrorWritingModel), s.modelPath, probe.FailureReason());
+            return StoppedWith(OutputStatus::Failed, std::string(kErrorWritingModel), s.modelPath, probe.FailureReason());
     }
 
     std::string backupPath = BackupPathOf(s.modelPath);
@@ -165,22 +156,22 @@ OutputOutcome UpdateModelInPlace(const ModelSession& s, const std::string& bglPa
     // A model named "*.bak" is its own backup path: the update would write
     // over the backup it had just made.
     if (answer == MessageAnswer::Yes && SameFile(backupPath, s.modelPath))
-        return Stop(ui, OutputStatus::Refused, std::string(kBackupWouldBeTheModel));
+        return StoppedWith(OutputStatus::Refused, std::string(kBackupWouldBeTheModel));
 
     // From here to the rename the model is locked: another writer waits, and
     // the model read now is the one replaced.
     AtomicFileWriter writer(s.modelPath);
     if (!writer.Open())
-        return Stop(ui, OutputStatus::Failed, std::string(kErrorWritingModel), s.modelPath, writer.FailureReason());
+        return StoppedWith(OutputStatus::Failed, std::string(kErrorWritingModel), s.modelPath, writer.FailureReason());
     UpdateAttempt update = TryUpdate(writer.TargetPath(), s.mdlFormat, bgl.code);
     if (update.status != OutputStatus::Done)
-        return Stop(ui, update.status, update.message, s.modelPath, update.reason);
+        return StoppedWith(update.status, update.message, s.modelPath, update.reason);
     // The backup is the model as it was before this update.
     std::string reason;
     if (answer == MessageAnswer::Yes && !WriteFileAtomically(backupPath, update.model, &reason))
-        return Stop(ui, OutputStatus::Failed, std::string(kErrorRenamingAsBackup), backupPath, reason);
+        return StoppedWith(OutputStatus::Failed, std::string(kErrorRenamingAsBackup), backupPath, reason);
     if (!writer.Write(update.updated.data(), update.updated.size()) || !writer.Commit())
-        return Stop(ui, OutputStatus::Failed, std::string(kErrorWritingModel), s.modelPath, writer.FailureReason());
+        return StoppedWith(OutputStatus::Failed, std::string(kErrorWritingModel), s.modelPath, writer.FailureReason());
 
     OutputOutcome o;
     o.status = OutputStatus::Done;

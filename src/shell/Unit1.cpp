@@ -88,9 +88,7 @@ TForm1::TForm1(ShellPorts ports, ShellEnvironment environment)
     Panel3.visible = false;
     Commands.readOnly = true;
     Calls.enabled = false;
-    MdlDatLen.visible = false;
 
-    Panel2.visible = false;
     grpSourceContent.caption = "Source Code File Content";
     rbFull = Radio("Std Source Listing");
     rbFull.checked = true;
@@ -117,7 +115,6 @@ TForm1::TForm1(ShellPorts ports, ShellEnvironment environment)
     rgAsmblr.enabled = false;  // until the start-up has ended
     sbComp = Button("Assemble",
                     "Compile (Assemble) the selected Source Code File into a RAW .BGL file using SCASM");
-    sbComp.enabled = false;
     lblBglFName = Text("Assembled Data File Name");
     btnCancel.visible = false;
 
@@ -127,11 +124,9 @@ TForm1::TForm1(ShellPorts ports, ShellEnvironment environment)
     lblNewLength = Text("New BGL Data Length");
     DataLength = Text("0");
     lblNewLengthBytes = Text("bytes");
-    BglDatLen.visible = false;
     lblFormat = Text("Input File Format:");
     sbUpdate = Button("Update .MDL", "Update Existing .mdl file with new BGL Data");
     sbNewMdl = Button("New .MDL", "Copy .bgl file data into a new Standard .mdl file format");
-    sbUpdate.enabled = sbNewMdl.enabled = false;
     pnlNewMdl.caption = "New .mdl File will use:";
     rb1 = Radio("aafConv98 (AA v1.0) format (70kb)");
     rb2 = Radio("AircraftAnimator v1.1 format (133kb) ");
@@ -142,7 +137,6 @@ TForm1::TForm1(ShellPorts ports, ShellEnvironment environment)
     Label4 = Text("Output File Name");
     Label4.visible = OutFName.visible = false;
     sbFly = Button(kLaunchCaption, "Launch Flight Simulator to test New .Mdl file");
-    sbFly.enabled = false;
 
     sbOpenAir = Button("Open .air File");
     lblTitle = Text("Aircraft Title:");
@@ -150,7 +144,6 @@ TForm1::TForm1(ShellPorts ports, ShellEnvironment environment)
     lblDescription = Text("Model description");
     lblSpecification = Text("Model specification");
     sbSaveAir = Button("Update .air File");
-    sbSaveAir.enabled = false;
 
     lblEditor = Text("Default Editor:");
     lblSimulator = Text("Flight Sim Path:");
@@ -170,19 +163,45 @@ TForm1::TForm1(ShellPorts ports, ShellEnvironment environment)
     SaveSCX.checked = true;
     SaveSource = Item("&Save Source File");
     SaveSource.groupIndex = 2;
-    for (TMenuItem* m : {&SaveSCX, &SaveMaster, &SaveMacro, &SaveSource}) m->enabled = false;
     UpdateConfigFile1 = Item("&Update Config File");
     Exit1 = Item("&Exit");
     Editor1 = Item("&Edit Saved File");
     Compile1 = Item("&Assemble Source", "Assemble Source Code File to RAW BGL File");
     Update1 = Item("&Update .mdl File", "Update & Backup Existing .mdl file with new BGL Data");
     NewMdl1 = Item("&New .mdl File", "Create new .mdl file in same format using BGL Data");
-    Compile1.enabled = Update1.enabled = NewMdl1.enabled = false;
     Contents1 = Item("&Quorvel Help");
     // Named as the library is on this platform, as the assembler choice names it.
     TolvanedllHelp1.caption = "&" + TolvaneLibraryFileName() + " Help";
     HowtoUseHelp1 = Item("&How to Use Help");
     About1 = Item("&About...");
+    EnterState(WorkflowState::NoModel);
+    SetAirPath({});
+}
+
+void TForm1::EnterState(WorkflowState state) {
+    if (state == WorkflowState::ModelWritten && state_ != WorkflowState::ModelWritten) stateBeforeWritten_ = state_;
+    if (state == WorkflowState::NoModel || state == WorkflowState::ModelOpened || state == WorkflowState::SourceReady)
+        offer_ = {};
+    state_ = state;
+    const WorkflowCommands row = CommandsIn(state, offer_);
+    OpenMDL1.enabled = sbOpen.enabled = row.open;
+    Panel2.visible = row.listing;
+    SaveSCX.enabled = SaveSource.enabled = row.listing;
+    SaveMaster.enabled = row.listing && rbMulti.enabled;
+    SaveMacro.enabled = row.listing && rbMacro.enabled;
+    Compile1.enabled = sbComp.enabled = row.assemble;
+    auto set = [](bool& enabled, std::optional<bool> value) { enabled = value.value_or(enabled); };
+    set(sbUpdate.enabled, row.updateButton);
+    set(Update1.enabled, row.updateMenu);
+    set(sbNewMdl.enabled, row.newButton);
+    set(NewMdl1.enabled, row.newMenu);
+    sbFly.enabled = row.fly;
+}
+
+void TForm1::SetAirPath(std::string path) {
+    airPath_ = std::move(path);
+    Label28.caption = airPath_;
+    sbSaveAir.enabled = !airPath_.empty();
 }
 
 const std::vector<MenuLayout>& MainMenuLayout() {
@@ -220,8 +239,8 @@ void TForm1::sbNextClick() {
 }
 
 void TForm1::btnTravikClick() {
-    if (InFName.text.empty()) return;
-    ports_.tolvane.CheckMdl(TolvanePath(), InFName.text);  // its result changes nothing here
+    if (modelFile_.empty()) return;
+    ports_.tolvane.CheckMdl(TolvanePath(), modelFile_);  // its result changes nothing here
 }
 
 void TForm1::btnPreviewClick() {

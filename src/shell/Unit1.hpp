@@ -21,6 +21,7 @@
 #include "shell/simulators.hpp"
 #include "shell/uPreview.hpp"
 #include "shell/uSelDir.hpp"
+#include "shell/workflow_state.hpp"
 
 namespace quorvel {
 
@@ -139,7 +140,6 @@ public:
     TPanel Panel3;
     TEdit Commands;
     TSpinEdit Calls;
-    TSpinEdit MdlDatLen;  // hidden
 
     // "   Source File   "
     TPanel Panel2;
@@ -170,7 +170,6 @@ public:
     TLabel lblNewLength;
     TLabel DataLength;
     TLabel lblNewLengthBytes;
-    TSpinEdit BglDatLen;  // hidden
     TLabel lblFormat;
     TLabel Label27;
     TLabel Label21;
@@ -268,11 +267,20 @@ public:
     bool Opened() const { return opened_; }
     const std::string& SourceName() const { return sourceName_; }
     const SimulatorDetection& Simulators() const { return simulators_; }
+    WorkflowState State() const { return state_; }
+    // The .air file whose texts are shown (Label28 shows it); empty: none.
+    const std::string& AirPath() const { return airPath_; }
+    // The model file last identified, opened or not (InFName shows it); the
+    // checker runs on it.
+    const std::string& ModelFile() const { return modelFile_; }
+    // The assembled code's length (DataLength shows it); 0: nothing assembled.
+    std::int64_t NewCodeLength() const { return newCodeLength_; }
 
 private:
     // Steps shared by several commands.
-    void OfferSourceChoices();
-    void WithdrawSourceChoices();
+    // Sets every workflow command from the state's row.
+    void EnterState(WorkflowState state);
+    void SetAirPath(std::string path);
     void ChooseListing(ListingMode mode);
     void ResetForNewSource();
     void SourceChosen();
@@ -317,6 +325,13 @@ private:
     std::vector<std::uint8_t> modelBytes_;  // the opened model as the scan saw it
     SimulatorDetection simulators_;
     int pollsLeft_ = 0;
+    WorkflowState state_ = WorkflowState::NoModel;
+    // Where a written model's launch goes back to when another source is asked for.
+    WorkflowState stateBeforeWritten_ = WorkflowState::NoModel;
+    AssemblyOffer offer_;
+    std::string airPath_;
+    std::string modelFile_;
+    std::int64_t newCodeLength_ = 0;
 };
 
 }  // namespace quorvel

@@ -1,8 +1,7 @@
 // The main window's assembling: the designated assembler, the assemble
 // command, the timer that waits for the assembler's log, and what an
 // accepted assembly offers.
-#include <cstdio>
-
+#include "common/byte_reader.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "common/text_format.hpp"
@@ -27,14 +26,9 @@ void RemoveIgnoringCase(const std::string& path) {
 
 // The code length a .bgl file begins with; nothing when it cannot be read.
 std::optional<std::uint32_t> BglLengthField(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    unsigned char b[4];
-    bool whole = std::fread(b, 1, 4, f) == 4;
-    std::fclose(f);
-    if (!whole) return std::nullopt;
-    return std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
-           (std::uint32_t{b[3]} << 24);
+    auto start = ReadFileStart(path, 4);
+    if (!start) return std::nullopt;
+    return ReadU32(*start, 0);
 }
 
 }  // namespace
@@ -61,7 +55,7 @@ void TForm1::Compile1Click() {
         return;
     }
     sBar[1].text.assign(1, ' ');  // one blank
-    sbNewMdl.enabled = sbFly.enabled = sbUpdate.enabled = false;
+    EnterState(WorkflowState::Assembling);
     ForgetLastAssembly();
     SetTimer1(false);  // a look still going on is for the assembly before
     const std::string source = SceFName.text;
@@ -95,15 +89,12 @@ void TForm1::Compile1Click() {
 }
 
 // Every assembly starts from a clean display: nothing of the one before
-// (its verdict, its code file, the model built from it) stays offered. The
-// Tools menu's two items go too: with the old code file gone they would
-// write what a failed assembly may have left half written.
+// (its verdict, its code file, the model built from it) stays offered.
 void TForm1::ForgetLastAssembly() {
     Label21.caption.clear();
     BglFName.text.clear();
     SetNewLength(0);
     session.bglFileLength = 0;
-    Update1.enabled = NewMdl1.enabled = false;
     for (TRadioButton* rb : {&rb1, &rb2, &rb3, &rb4, &rb5}) rb->enabled = false;
     OutFName.text.clear();
     Label4.visible = OutFName.visible = false;
@@ -134,17 +125,17 @@ void TForm1::AcceptAssembly(int item) {
     BglFName.text = BglPathFor(item, SceFName.text);
     if (auto length = BglLengthField(BglFName.text)) {
         session.bglFileLength = static_cast<std::int32_t>(*length);
-        BglDatLen.value = *length;
-        DataLength.caption = UserThousands(static_cast<std::int64_t>(*length));
+        newCodeLength_ = *length;
+        DataLength.caption = UserThousands(newCodeLength_);
     }
-    AssemblyVerdict verdict = JudgeNewCode(session.mdlFormat, static_cast<std::uint32_t>(BglDatLen.value),
+    AssemblyVerdict verdict = JudgeNewCode(session.mdlFormat, static_cast<std::uint32_t>(newCodeLength_),
                                            static_cast<std::uint32_t>(session.maxDataLength));
-    sbNewMdl.enabled = NewMdl1.enabled = verdict.newModelOffered;
     if (verdict.newModelOffered) {
         session.newMdlFormat = verdict.newMdlFormat;
         SetLayoutButtons(verdict.offeredLayouts, verdict.newMdlFormat);
     }
-    sbUpdate.enabled = Update1.enabled = verdict.updateAllowed;
+    offer_ = {verdict.updateAllowed, verdict.newModelOffered};
+    EnterState(WorkflowState::Assembled);
     Label21.caption = verdict.updateText;
     PCon1.activePageIndex = 2;
 }

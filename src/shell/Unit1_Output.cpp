@@ -7,6 +7,7 @@
 #include "output/update_in_place.hpp"
 #include "shell/Unit1.hpp"
 #include "shell/file_names.hpp"
+#include "shell/result_messages.hpp"
 
 namespace quorvel {
 
@@ -19,9 +20,10 @@ void TForm1::sbUpdateClick() {
                               MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
     OutputOutcome outcome = UpdateModelInPlace(session, BglFName.text, ports_.ui);
+    ShowStopped(ports_.ui, outcome);
     if (outcome.status != OutputStatus::Done) return;
     sBar[1].text = outcome.statusText;
-    sbFly.enabled = true;
+    EnterState(WorkflowState::ModelWritten);
     RereadUpdatedModel();
 }
 
@@ -32,16 +34,16 @@ void TForm1::RereadUpdatedModel() {
     CollectingUi quiet;
     ModelSession fresh;
     fresh.modelDir = session.modelDir;
-    auto bytes = IdentifyAndReadModel(fresh, session.modelPath, quiet, [](const std::string&) { return false; });
-    if (!bytes || ScanModelCode(fresh, *bytes, quiet)) return;  // the model as written was checked when built
+    ModelRead read = IdentifyAndReadModel(fresh, session.modelPath);
+    if (!read.result || ScanModelCode(fresh, read.bytes, quiet)) return;  // the model as written was checked when built
     ArrangeScannedModel(fresh);
     fresh.bitmapTextures = session.bitmapTextures;
     fresh.textureDir = session.textureDir;
     fresh.newMdlFormat = session.newMdlFormat;
     fresh.bglFileLength = session.bglFileLength;
     session = std::move(fresh);
-    modelBytes_ = std::move(*bytes);
-    if (Preview.Visible) Preview.ShowNewCode(session, modelBytes_);
+    modelBytes_ = std::move(read.bytes);
+    if (Preview.visible) Preview.ShowNewCode(session, modelBytes_);
 }
 
 void TForm1::sbNewMdlClick() {
@@ -52,27 +54,28 @@ void TForm1::sbNewMdlClick() {
     request.bglPath = BglFName.text;
     request.prototypeFolder = settings.programDir;
     OutputOutcome outcome = NewModelCommand(session, request, ports_.ui);
+    ShowStopped(ports_.ui, outcome);
     if (outcome.status != OutputStatus::Done) return;
     OutFName.text = outcome.writtenPath;
     sBar[1].text = outcome.statusText;
-    sbFly.enabled = true;
+    EnterState(WorkflowState::ModelWritten);
 }
 
 void TForm1::sbOpenAirClick() {
-    auto air = OpenAirFile(session.modelDir, ports_.ui);
-    if (!air) return;
-    Edit1.text = air->texts.title;
-    Memo1.lines = air->texts.descriptionLines;
-    Memo2.lines = air->texts.specificationLines;
-    Edit2.text = air->texts.tailNumber;
-    Label28.caption = air->path;
-    sbSaveAir.enabled = true;
+    OpenedAirFile air = OpenAirFile(session.modelDir, ports_.ui);
+    if (ShowStopped(ports_.ui, air.outcome) || air.outcome.status != OutputStatus::Done) return;
+    Edit1.text = air.texts.title;
+    Memo1.lines = air.texts.descriptionLines;
+    Memo2.lines = air.texts.specificationLines;
+    Edit2.text = air.texts.tailNumber;
+    SetAirPath(air.path);
 }
 
 void TForm1::sbSaveAirClick() {
-    if (Label28.caption.empty()) return;
+    if (airPath_.empty()) return;
     AirTexts texts{Edit1.text, Memo1.lines, Memo2.lines, Edit2.text};
-    OutputOutcome outcome = WriteAirTexts(Label28.caption, texts, ports_.ui);
+    OutputOutcome outcome = WriteAirTexts(airPath_, texts);
+    ShowStopped(ports_.ui, outcome);
     if (outcome.status == OutputStatus::Done) sBar[1].text = outcome.statusText;
 }
 

@@ -10,6 +10,7 @@
 #include "input/open_model.hpp"
 #include "listing/source_listing.hpp"
 #include "shell/Unit1.hpp"
+#include "shell/result_messages.hpp"
 #include "shell/user_numbers.hpp"
 
 namespace quorvel {
@@ -46,32 +47,30 @@ std::string QuotedIfBlank(const std::string& parameter) {
 
 void TForm1::btnCancelClick() {
     listingWarning_.clear();
-    OpenMDL1.enabled = sbOpen.enabled = true;
-    Compile1.enabled = sbComp.enabled = sbFly.enabled = false;
+    EnterState(WorkflowState::NoModel);
     sBar[1].text = " ";
     Label8.caption.clear();
     Label20.caption.clear();
     Label21.caption.clear();
     Edit2.text.clear();
     Edit1.text.clear();
-    Label28.caption.clear();
+    SetAirPath({});
     Memo1.lines.clear();
     Memo2.lines.clear();
     Label4.visible = OutFName.visible = false;
-    sbSaveAir.enabled = false;
-    sbUpdate.enabled = Update1.enabled = sbNewMdl.enabled = NewMdl1.enabled = false;
     BglFName.text.clear();
     SetNewLength(0);
 }
 
 void TForm1::SetNewLength(std::int64_t length) {
-    BglDatLen.value = length;
+    newCodeLength_ = length;
     DataLength.caption = length == 0 ? std::string("0") : Thousands(length);
 }
 
 void TForm1::OpenMDL1Click() {
     sBar[0].text.clear();
     sBar[1].text.clear();
+    modelFile_.clear();
     InFName.text.clear();
     Label8.caption.clear();
     Label14.caption.clear();
@@ -91,7 +90,7 @@ void TForm1::OpenMDL1Click() {
     auto chosen = ports_.ui.AskOpenFile(dialog);
 
     CheckerCall checker = [this](const std::string& path) { return ports_.tolvane.CheckMdl(TolvanePath(), path); };
-    std::optional<std::vector<std::uint8_t>> bytes;
+    ModelRead read;
     bool identified = false;
     if (chosen && !chosen->empty()) {
         ModelSession fresh;
@@ -99,11 +98,11 @@ void TForm1::OpenMDL1Click() {
         session = std::move(fresh);
         modelBytes_.clear();
         // Read no further than the code block: a model is never held whole.
-        bytes = IdentifyAndReadModel(session, *chosen, ports_.ui, checker);
-        identified = bytes.has_value();
+        read = IdentifyAndReadModel(session, *chosen);
+        ShowOpenResult(ports_.ui, read.result, checker);
+        identified = static_cast<bool>(read.result);
     }
     if (identified) {
-        MdlDatLen.value = session.bglLength;
         Label7.caption = Label16.caption = Thousands(session.bglLength);
     }
 
@@ -112,36 +111,39 @@ void TForm1::OpenMDL1Click() {
     ports_.ui.Repaint();
     bool scanned = false;
     if (identified) {
-        InFName.text = *chosen;
+        modelFile_ = *chosen;
+        InFName.text = modelFile_;
         Label20.caption = *chosen;
-        auto failure = ScanModelCode(session, *bytes, ports_.ui);
-        if (failure) ShowScanFailure(*failure, session.modelPath, ports_.ui, checker);
+        auto failure = ScanModelCode(session, read.bytes, ports_.ui);
+        if (failure) ShowOpenResult(ports_.ui, ResultOfScan(*failure, session.modelPath), checker);
         scanned = !failure;
     }
     sBar[1].text = kSortingText;
     ports_.ui.Repaint();
     if (scanned) {
         OpenFlowUi openUi(ports_.ui, SelDir, *this);
-        scanned = PrepareScannedModel(session, openUi);
+        OpenResult prepared = PrepareScannedModel(session, openUi);
+        ShowOpenResult(ports_.ui, prepared, checker);
+        scanned = static_cast<bool>(prepared);
     }
 
     if (scanned) {
         opened_ = true;
-        modelBytes_ = std::move(*bytes);
+        modelBytes_ = std::move(read.bytes);
         ShowModelTexts();
         sBar[0].text = session.modelName + ".mdl";
         lbTextF.visible = lbBmpTex.visible = true;
-        OfferSourceChoices();
+        rbFullClick();  // the source page opens on the standard listing
         Label11.visible = false;
         sbNext.visible = true;
         activeControl = "sbNext";
         btnPreview.visible = true;
-        if (Preview.Visible) Preview.ShowModel(session, modelBytes_);  // it follows the opened model
+        if (Preview.visible) Preview.ShowModel(session, modelBytes_);  // it follows the opened model
     } else {
         Label7.caption.clear();
         Label11.visible = false;
         // Without a model there is nothing to list, and nothing to see.
-        WithdrawSourceChoices();
+        EnterState(WorkflowState::NoModel);
         btnPreview.visible = false;
         Preview.FormClose();
     }
@@ -154,7 +156,6 @@ void TForm1::OpenMDL1Click() {
 void TForm1::ForgetShownModel() {
     Label7.caption.clear();
     Label16.caption.clear();
-    MdlDatLen.value = 0;
     Label13.caption.clear();
     Label13.colour = clWindowText;
     lbTextF.items.clear();
@@ -173,20 +174,6 @@ void TForm1::ShowModelTexts() {
     Label14.caption = Label27.caption = std::string(layout.displayText);
     Label13.caption = std::string(kMaximumLengthLead) + std::string(layout.maximumText);
     Label13.colour = layout.maximumInRed ? clRed : clWindowText;
-}
-
-void TForm1::OfferSourceChoices() {
-    Panel2.visible = true;
-    SaveSCX.enabled = true;
-    SaveMaster.enabled = rbMulti.enabled;
-    SaveMacro.enabled = rbMacro.enabled;
-    SaveSource.enabled = true;
-    rbFullClick();
-}
-
-void TForm1::WithdrawSourceChoices() {
-    Panel2.visible = false;
-    SaveSCX.enabled = SaveMaster.enabled = SaveMacro.enabled = SaveSource.enabled = false;
 }
 
 void TForm1::rbFullClick() { ChooseListing(ListingMode::Standard); }
@@ -211,20 +198,16 @@ ListingMode TForm1::ChosenMode() const {
 
 void TForm1::ResetForNewSource() {
     listingWarning_.clear();
-    OpenMDL1.enabled = sbOpen.enabled = false;
-    Compile1.enabled = sbComp.enabled = sbFly.enabled = false;
+    EnterState(WorkflowState::ModelOpened);
     SceFName.text.clear();
-    sbUpdate.enabled = Update1.enabled = sbNewMdl.enabled = NewMdl1.enabled = false;
     BglFName.text.clear();
     SetNewLength(0);
 }
 
 void TForm1::SourceChosen() {
-    OpenMDL1.enabled = sbOpen.enabled = true;
-    sbUpdate.enabled = Update1.enabled = sbNewMdl.enabled = NewMdl1.enabled = sbFly.enabled = false;
+    EnterState(WorkflowState::SourceReady);
     BglFName.text.clear();
     SetNewLength(0);
-    Compile1.enabled = sbComp.enabled = true;
 }
 
 std::string TForm1::ProposedSourceName() const {
@@ -274,7 +257,6 @@ void TForm1::SaveListing() {
     }
     ListingRequest request = MakeListingRequest(session, path, ChosenMode());
     request.sourceName = sourceName_;
-    request.labelCount = static_cast<std::int32_t>(Calls.value);
     request.units = rbUnits.itemIndex == 1 ? LengthUnits::Metres : LengthUnits::Feet;
     request.verticesOnePerLine = rbVertices.itemIndex == 1;
     sBar[1].text = kSavingSourceText;
@@ -290,7 +272,8 @@ void TForm1::SaveListing() {
 }
 
 void TForm1::btnReloadClick() {
-    sbFly.enabled = false;
+    // The launch is for the model written from the code before.
+    if (state_ == WorkflowState::ModelWritten) EnterState(stateBeforeWritten_);
     if (!AskSourceFile(false)) return;
     listingWarning_.clear();
     Label8.caption = kUsingPreviousSourceText;

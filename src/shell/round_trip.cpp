@@ -15,6 +15,7 @@
 #include "listing/multires.hpp"
 #include "listing/source_listing.hpp"
 #include "model/instruction_set.hpp"
+#include "shell/result_messages.hpp"
 
 namespace quorvel {
 
@@ -88,8 +89,10 @@ RoundTripResult Compare(const ModelSession& s, Bytes file, const std::vector<std
 RoundTripResult RunRoundTrip(const std::string& modelPath, ListingMode mode, const std::string& scratchDir) {
     ModelSession s;
     CollectingUi openUi;
-    auto file = OpenModelFile(s, modelPath, openUi, [](const std::string&) { return false; });
-    if (!file) return Fail("open", openUi.FirstProblem("the model could not be opened"));
+    ModelRead read = OpenModelFile(s, modelPath, openUi);
+    ShowOpenResult(openUi, read.result, nullptr);
+    const std::vector<std::uint8_t>* file = &read.bytes;
+    if (!read.result) return Fail("open", openUi.FirstProblem("the model could not be opened"));
 
     std::string dir = scratchDir;
     if (dir.empty() || !IsPathSeparator(dir.back())) dir += PathSeparator();

@@ -1,8 +1,5 @@
 #include "shell/settings.hpp"
 
-#include <cerrno>
-#include <cstdio>
-
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "shell/text_lines.hpp"
@@ -35,11 +32,11 @@ SettingsFileContent ParseSettingsText(std::string_view text) {
 SettingsFileContent ReadSettingsFile(const std::string& path) {
     SettingsFileContent c;
     if (!FileExists(path)) return c;
-    errno = 0;
-    auto text = ReadTextFile(path);
+    std::string reason;
+    auto text = ReadTextFile(path, &reason);
     if (!text) {
         c.status = SettingsFileContent::Status::Failed;
-        c.error = "Cannot read the settings file " + path + ": " + SystemErrorText(errno ? errno : EIO);
+        c.error = "Cannot read the settings file " + path + ": " + reason;
         return c;
     }
     return ParseSettingsText(*text);
@@ -53,10 +50,10 @@ std::string SettingsFileText(const std::string& assemblerDir, const std::string&
 bool SaveSettingsFile(const std::string& path, const std::string& assemblerDir, const std::string& sourceDir,
                       std::string& error) {
     std::string folder = FolderOf(path);
-    errno = 0;
-    if ((!folder.empty() && !CreateDirectoryIfMissing(folder)) ||
-        !WriteFileAtomically(path, SettingsFileText(assemblerDir, sourceDir))) {
-        error = "Cannot save the settings file " + path + ": " + SystemErrorText(errno ? errno : EIO);
+    std::string reason;
+    if ((!folder.empty() && !CreateDirectoryIfMissing(folder, &reason)) ||
+        !WriteFileAtomically(path, SettingsFileText(assemblerDir, sourceDir), &reason)) {
+        error = "Cannot save the settings file " + path + ": " + reason;
         return false;
     }
     return true;

@@ -18,8 +18,8 @@ constexpr double kMinZoom = 0.1, kMaxZoom = 50;
 void TPreviewForm::ShowModel(const ModelSession& session, Bytes file) {
     session_ = session;
     file_.assign(file.begin(), file.end());
-    Caption = "Preview - " + session.modelName + ".mdl";
-    Visible = true;
+    caption = "Preview - " + session.modelName + ".mdl";
+    visible = true;
     Reset();
 }
 
@@ -111,6 +111,6 @@ void TPreviewForm::tbVariableChange(std::size_t control, std::int32_t position) 
 
 void TPreviewForm::btnResetClick() { Reset(); }
 
-void TPreviewForm::FormClose() { Visible = false; }
+void TPreviewForm::FormClose() { visible = false; }
 
 }  // namespace quorvel

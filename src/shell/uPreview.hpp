@@ -13,6 +13,7 @@
 
 #include "common/byte_reader.hpp"
 #include "input/model_session.hpp"
+#include "shell/controls.hpp"
 #include "view/drawing.hpp"
 #include "view/projection.hpp"
 #include "view/variable_state.hpp"
@@ -28,19 +29,21 @@ struct TVariableControl {
     std::int32_t position = 0;
 };
 
-class TPreviewForm {
+// Not modal: it stays open beside the main window until closed.
+class TPreviewForm : public TFormBase {
 public:
+    TPreviewForm() { caption = "Preview"; }
+
     static constexpr double kDegreesPerPixel = 0.5;  // turning by mouse drag
     static constexpr double kZoomStep = 1.1;         // per wheel step
     static constexpr int kClickSlop = 3;             // pixels a click may move
 
     // Controls.
-    std::string Caption = "Preview";
     int imgWidth = 640, imgHeight = 480;        // the drawing area
     std::vector<TVariableControl> tbVariables;  // one per variable the model reads
     std::string lblInstruction;                 // the clicked face's instruction label, or ""
     std::string lblStatus;                      // faces drawn, or why the walk stopped
-    bool Visible = false;
+    bool visible = false;  // shown beside the main window
 
     // What the drawing area paints, in order, and the face picked last.
     Picture picture;

@@ -177,6 +177,33 @@ TEST_F(FileReplace, OverlappingReadModifyWritesLoseNothing) {
 }
 
 #ifndef _WIN32
+// Two writers in the one order that matters, step by step: the second
+// opens the file, the first puts its new file in place and lets go of the
+// lock, and only then does the second lock what it opened. It holds the
+// lock of a file the path no longer names, so it must try again on the new
+// one; had it gone on, the first writer's change would be lost.
+TEST_F(FileReplace, AWriterThatLocksAReplacedFileTriesTheNewOne) {
+    Put("count.txt", "1");
+    AtomicFileWriter first(P("count.txt"), Durability::Scratch);
+    ASSERT_TRUE(first.Open());
+    NativeFile second;
+    LockTry got = TryLockExisting(P("count.txt"), second, nullptr, [&] {
+        ASSERT_TRUE(first.Write(std::string("2")));
+        ASSERT_TRUE(first.Commit());
+    });
+    EXPECT_EQ(got, LockTry::Replaced);
+    EXPECT_EQ(Text("count.txt"), "2");
+    // The next try locks the file the first writer left, and waits for none.
+    EXPECT_EQ(TryLockExisting(P("count.txt"), second), LockTry::Locked);
+    EXPECT_EQ(second.Identity(), IdentityOf(P("count.txt")));
+    // While it is held, another writer is told the file is busy.
+    NativeFile third;
+    EXPECT_EQ(TryLockExisting(P("count.txt"), third), LockTry::Busy);
+    second.Close();
+    EXPECT_EQ(TryLockExisting(P("count.txt"), third), LockTry::Locked);
+    EXPECT_EQ(TryLockExisting(P("none.txt"), third), LockTry::Missing);
+}
+
 // A writer killed at any moment leaves the old file or the new one, never
 // a mix; what it leaves behind never stands in a later writer's way.
 TEST_F(FileReplace, AWriterKilledAtAnyMomentLeavesOldOrNew) {

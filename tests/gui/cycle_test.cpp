@@ -168,9 +168,9 @@ void WholeCycleTest::fromOpenToCloseInTheWidgets() {
     QTest::keyClicks(title, "Cub Special");
     QVERIFY(Click(&view, "sbSaveAir"));
     QCOMPARE(TextOf(&view, "sBarPanel1"), QString("Air File Updated"));
-    auto texts = ReadAirTexts(air, dialogs);
-    QVERIFY(texts);
-    QCOMPARE(QString::fromStdString(texts->title), QString("Cub Special"));
+    AirTextsRead texts = ReadAirTexts(air);
+    QVERIFY(texts.Read());
+    QCOMPARE(QString::fromStdString(texts.texts.title), QString("Cub Special"));
     EXPECT_WIDGETS_SHOW_FIELDS(view);
 
     // The checker's window, shown by the library through its plugin.
@@ -221,11 +221,11 @@ void WholeCycleTest::fromOpenToCloseInTheWidgets() {
 
     // Escape closes the Preview, and so does its Close button.
     QTest::keyClick(preview, Qt::Key_Escape);
-    QVERIFY(!preview->isVisible() && !form.Preview.Visible);
+    QVERIFY(!preview->isVisible() && !form.Preview.visible);
     QVERIFY(Click(&view, "btnPreview"));
     QVERIFY(preview->isVisible());
     QVERIFY(Click(preview, "btnClose"));
-    QVERIFY(!preview->isVisible() && !form.Preview.Visible);
+    QVERIFY(!preview->isVisible() && !form.Preview.visible);
     QVERIFY(Click(&view, "btnPreview"));
 
     // Close: No keeps the window, Yes closes it (and the Preview with it).

@@ -221,9 +221,7 @@ protected:
 TEST_F(IdentifyFile, FillsTheSession) {
     auto path = Write("cessna.mdl", BuildModel(2, SmallCode()));
     ModelSession s;
-    ScriptedUi ui;
-    ASSERT_TRUE(IdentifyModelFile(s, path, ui, nullptr));
-    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_TRUE(IdentifyModelFile(s, path));
     EXPECT_EQ(s.mdlFormat, 2);
     EXPECT_EQ(s.bglOffset, 4612);
     EXPECT_EQ(s.modelName, "cessna");
@@ -231,23 +229,21 @@ TEST_F(IdentifyFile, FillsTheSession) {
     EXPECT_EQ(s.modelPath, path);
 }
 
-TEST_F(IdentifyFile, Messages) {
+TEST_F(IdentifyFile, Results) {
     ModelSession s;
-    {
-        ScriptedUi ui;
-        EXPECT_FALSE(IdentifyModelFile(s, (dir / "missing.mdl").string(), ui, nullptr));
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text, "Error Opening .MDL File");
-        EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
-        EXPECT_EQ(ui.messages[0].path, (dir / "missing.mdl").string());
-        EXPECT_FALSE(ui.messages[0].reason.empty());
-    }
-    {
-        ScriptedUi ui;
-        EXPECT_FALSE(IdentifyModelFile(s, Write("junk.mdl", std::vector<std::uint8_t>(5000, 0x41)), ui, nullptr));
-        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Format not recognised, or error in .mdl File"});
-        EXPECT_EQ(s.mdlFormat, 0);
-    }
+    OpenResult missing = IdentifyModelFile(s, (dir / "missing.mdl").string());
+    EXPECT_EQ(missing.status, OpenResult::Status::FileError);
+    EXPECT_EQ(missing.text, "Error Opening .MDL File");
+    EXPECT_EQ(missing.path, (dir / "missing.mdl").string());
+    EXPECT_FALSE(missing.reason.empty());
+
+    const std::string junk = Write("junk.mdl", std::vector<std::uint8_t>(5000, 0x41));
+    OpenResult unknown = IdentifyModelFile(s, junk);
+    EXPECT_EQ(unknown.status, OpenResult::Status::NotRecognised);
+    EXPECT_EQ(unknown.text, "Format not recognised, or error in .mdl File");
+    EXPECT_EQ(unknown.path, junk);
+    EXPECT_FALSE(unknown.OffersChecker());
+    EXPECT_EQ(s.mdlFormat, 0);
 }
 
 TEST_F(IdentifyFile, BadEndGoesToTheChecker) {
@@ -257,22 +253,13 @@ TEST_F(IdentifyFile, BadEndGoesToTheChecker) {
     auto bad = BuildModel(2, code, o);
     Put16(bad, 4612 + code.size() + 10, 0x4444);
     auto path = Write("bad.mdl", bad);
-    for (bool repaired : {false, true}) {
-        ModelSession s;
-        ScriptedUi ui;
-        std::vector<std::string> checked;
-        bool ok = IdentifyModelFile(s, path, ui, [&](const std::string& p) {
-            checked.push_back(p);
-            return repaired;
-        });
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(checked, std::vector<std::string>{path});
-        std::vector<std::string> want{"Invalid BGL EOF Byte. Click OK to Run Travik"};
-        if (repaired) want.push_back("You must now close and then restart Quorvel to use the corrected file");
-        want.push_back("Format not recognised, or error in .mdl File");
-        EXPECT_EQ(ui.Texts(), want);
-        EXPECT_EQ(ui.messages[0].kind, MessageKind::Information);
-    }
+    ModelSession s;
+    OpenResult r = IdentifyModelFile(s, path);
+    EXPECT_EQ(r.status, OpenResult::Status::BadBlockEnd);
+    EXPECT_TRUE(r.OffersChecker());
+    EXPECT_EQ(r.path, path);
+    EXPECT_EQ(r.text, "Format not recognised, or error in .mdl File");
+    EXPECT_EQ(s.mdlFormat, 0);
 }
 
 TEST_F(IdentifyFile, BlockOutsideTheFileIsRefused) {
@@ -281,11 +268,9 @@ TEST_F(IdentifyFile, BlockOutsideTheFileIsRefused) {
     ModelOptions o;
     o.lengthField = 1 << 20;
     ModelSession s;
-    for (int layout : {1, 11}) {
-        ScriptedUi ui;
-        EXPECT_FALSE(IdentifyModelFile(s, Write("long.mdl", BuildModel(layout, SmallCode(), o)), ui, nullptr));
-        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Format not recognised, or error in .mdl File"});
-    }
+    for (int layout : {1, 11})
+        EXPECT_EQ(IdentifyModelFile(s, Write("long.mdl", BuildModel(layout, SmallCode(), o))).status,
+                  OpenResult::Status::NotRecognised);
 }
 
 // The one verdict every command gives a model. A length field below 2 (one
@@ -324,14 +309,12 @@ TEST_F(IdentifyFile, FilesLargerThanAnyModelAreRefusedUnread) {
     auto path = Write("huge.mdl", BuildModel(2, SmallCode()));
     std::filesystem::resize_file(path, kMaxModelFileSize + 1);  // sparse: no disk taken
     ModelSession s;
-    ScriptedUi ui;
-    bool checked = false;
-    EXPECT_FALSE(IdentifyModelFile(s, path, ui, [&](const std::string&) { return checked = true; }));
-    EXPECT_FALSE(checked);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, kModelFileTooLarge);
-    EXPECT_EQ(ui.messages[0].path, path);
-    EXPECT_EQ(ui.messages[0].reason, ModelFileTooLargeReason(kMaxModelFileSize + 1));
+    OpenResult r = IdentifyModelFile(s, path);
+    EXPECT_EQ(r.status, OpenResult::Status::FileError);
+    EXPECT_FALSE(r.OffersChecker());
+    EXPECT_EQ(r.text, kModelFileTooLarge);
+    EXPECT_EQ(r.path, path);
+    EXPECT_EQ(r.reason, ModelFileTooLargeReason(kMaxModelFileSize + 1));
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(NightTextureTree, OpenFillsTheSessionAsTheMainWindowShowsIt) {
     Touch("Foo/texture/Wing.bmp");
     Touch("Foo/texture/Wing_LM.bmp");
     auto path = WriteModel("Foo/model/foo.mdl", {"Wing.bmp", "Tail.bmp"});
-    ASSERT_TRUE(OpenModel(session_, path, ui_, nullptr)) << ::testing::PrintToString(ui_.Texts());
+    ASSERT_TRUE(OpenModel(session_, path, ui_)) << ::testing::PrintToString(ui_.Texts());
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_EQ(session_.mdlFormat, 7);
     EXPECT_EQ(session_.maxDataLength, 1048559);
@@ -84,7 +84,7 @@ TEST_F(NightTextureTree, FirstNameMissingAsksForTheFolder) {
     Touch("Other/Tail_LM.bmp");
     auto path = WriteModel("Foo/model/foo.mdl", {"Tail.bmp"});
     ui_.folderAnswers.push_back(root_ + kSep + "Other");
-    ASSERT_TRUE(OpenModel(session_, path, ui_, nullptr));
+    ASSERT_TRUE(OpenModel(session_, path, ui_));
     ASSERT_EQ(ui_.dialogs.size(), 1u);
     EXPECT_EQ(ui_.dialogs[0].title, "A/c Texture Files are in");
     EXPECT_EQ(ui_.dialogs[0].initialDir, root_ + kSep + "Foo" + kSep);
@@ -96,7 +96,7 @@ TEST_F(NightTextureTree, NoTextureFolderWarnsAndTheOpenGoesOn) {
     const std::string warning = "Textures Directory not defined - Unable to check for Night Textures";
     // The folder dialog cancelled.
     auto inModel = WriteModel("Foo/model/foo.mdl", {"Tail.bmp"});
-    ASSERT_TRUE(OpenModel(session_, inModel, ui_, nullptr));
+    ASSERT_TRUE(OpenModel(session_, inModel, ui_));
     EXPECT_EQ(ui_.Texts(), std::vector<std::string>{warning});
     EXPECT_EQ(ui_.messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(session_.textureDir, "");
@@ -104,14 +104,14 @@ TEST_F(NightTextureTree, NoTextureFolderWarnsAndTheOpenGoesOn) {
     // A model outside any folder named model: no dialog.
     ScriptedUi ui;
     auto outside = WriteModel("Other/bar.mdl", {"Tail.bmp"});
-    ASSERT_TRUE(OpenModel(session_, outside, ui, nullptr));
+    ASSERT_TRUE(OpenModel(session_, outside, ui));
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{warning});
     EXPECT_TRUE(ui.dialogs.empty());
 }
 
 TEST_F(NightTextureTree, ModelWithoutBitmapNamesSkipsTheSearch) {
     auto path = WriteModel("Other/bar.mdl", {});
-    ASSERT_TRUE(OpenModel(session_, path, ui_, nullptr));
+    ASSERT_TRUE(OpenModel(session_, path, ui_));
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_EQ(session_.bitmapTextures.size(), 1u);
 }
@@ -134,15 +134,19 @@ TEST_F(NightTextureTree, NamesWithoutBmpAndTheNameLimit) {
         many.bitmapTextures.push_back(name);
     }
     ScriptedUi ui;
-    EXPECT_FALSE(FindNightTextures(many, ui));
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Too Many Texture Files to check for Night Textures (more than 64)"});
+    OpenResult r = FindNightTextures(many, ui);
+    EXPECT_EQ(r.status, OpenResult::Status::Error);
+    EXPECT_EQ(r.text, "Too Many Texture Files to check for Night Textures (more than 64)");
+    EXPECT_TRUE(ui.messages.empty());  // the caller presents it
 }
 
 TEST(OpenModel, MissingFile) {
     ModelSession s;
     ScriptedUi ui;
-    EXPECT_FALSE(OpenModel(s, TemporaryFolder() + "quorvel-no-such-model.mdl", ui, nullptr));
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Error Opening .MDL File"});
+    OpenResult r = OpenModel(s, TemporaryFolder() + "quorvel-no-such-model.mdl", ui);
+    EXPECT_EQ(r.status, OpenResult::Status::FileError);
+    EXPECT_EQ(r.text, "Error Opening .MDL File");
+    EXPECT_TRUE(ui.messages.empty());  // the caller presents it
     EXPECT_EQ(s.mdlFormat, 0);
 }
 
@@ -158,9 +162,10 @@ TEST(OpenModel, ReadsUpToTheCodeBlockOnly) {
     ASSERT_TRUE(testkit::WriteBytes(path, model));
     ModelSession s;
     ScriptedUi ui;
-    auto bytes = OpenModelFile(s, path, ui, nullptr);
+    ModelRead read = OpenModelFile(s, path, ui);
     fs::remove(path);
-    ASSERT_TRUE(bytes) << ::testing::PrintToString(ui.Texts());
+    ASSERT_TRUE(read.result) << read.result.text;
+    const std::vector<std::uint8_t>* bytes = &read.bytes;
     EXPECT_EQ(bytes->size(), needed);
     EXPECT_TRUE(std::equal(bytes->begin(), bytes->end(), model.begin()));
     EXPECT_EQ(s.mdlFormat, 7);

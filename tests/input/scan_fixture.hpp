@@ -11,6 +11,7 @@
 #include "input/code_scan.hpp"
 #include "input/identify.hpp"
 #include "model_builder.hpp"
+#include "shell/result_messages.hpp"
 
 namespace quorvel::scantest {
 
@@ -34,11 +35,14 @@ struct ScanRun {
     // Identifies and scans another file with the same session.
     void Run(std::vector<std::uint8_t> model) {
         file = std::move(model);
-        identified = IdentifyModelBytes(s, "model.mdl", file, ui, Checker());
+        // Presented as the program presents an open that stops.
+        OpenResult identification = IdentifyModelBytes(s, "model.mdl", file);
+        ShowOpenResult(ui, identification, Checker());
+        identified = static_cast<bool>(identification);
         ok = false;
         if (!identified) return;
         auto failure = ScanModelCode(s, file, ui);
-        if (failure) ShowScanFailure(*failure, s.modelPath, ui, Checker());
+        if (failure) ShowOpenResult(ui, ResultOfScan(*failure, s.modelPath), Checker());
         ok = !failure;
     }
     std::vector<std::int32_t> Targets() const {

@@ -35,7 +35,7 @@ RoundTrip ListAndAssemble(const asmtest::ScratchFolder& folder, int layout, cons
     EXPECT_TRUE(testkit::WriteBytes(modelPath, model));
     ScriptedUi ui;
     ModelSession session;
-    if (!OpenModel(session, modelPath, ui, [](const std::string&) { return false; })) {
+    if (!OpenModel(session, modelPath, ui)) {
         ADD_FAILURE() << "model did not open: " << ::testing::PrintToString(ui.Texts());
         return rt;
     }

@@ -30,7 +30,7 @@ protected:
         model = testkit::BuildModel(7, listingtest::AllInstructionsBuilder().Build(), o);
         auto path = (dir / "all_instructions.mdl").string();
         ASSERT_TRUE(testkit::WriteBytes(path, model));
-        ASSERT_TRUE(OpenModel(session, path, ui, [](const std::string&) { return false; }));
+        ASSERT_TRUE(OpenModel(session, path, ui));
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

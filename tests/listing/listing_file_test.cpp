@@ -107,7 +107,7 @@ protected:
         testkit::ModelOptions o;
         o.fullRoom = false;
         ASSERT_TRUE(testkit::WriteBytes(modelPath, testkit::BuildModel(7, b.Build(), o)));
-        ASSERT_TRUE(OpenModel(session, modelPath, ui, [](const std::string&) { return false; }));
+        ASSERT_TRUE(OpenModel(session, modelPath, ui));
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     ListingStatus Save() { return WriteSourceListing(session, MakeListingRequest(session, sourcePath, ListingMode::Standard), ui); }
@@ -171,7 +171,7 @@ TEST(SaveLargeListing, StreamedFileEqualsTheListingInMemory) {
     ASSERT_TRUE(testkit::WriteBytes(modelPath, testkit::BuildModel(7, testkit::BuildLargeModelCode(400 * 1024))));
     ModelSession s;
     ScriptedUi ui;
-    ASSERT_TRUE(OpenModel(s, modelPath, ui, [](const std::string&) { return false; }));
+    ASSERT_TRUE(OpenModel(s, modelPath, ui));
     for (ListingMode mode : {ListingMode::Standard, ListingMode::MultiResMaster, ListingMode::MultiResMacro}) {
         ListingRequest r = MakeListingRequest(s, sourcePath, mode);
         ListingText inMemory = BuildSourceListing(s, r, *ReadWholeFile(modelPath), ui);

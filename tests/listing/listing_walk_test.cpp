@@ -49,8 +49,7 @@ std::unique_ptr<Opened> Open(const CodeBuilder& code, int layout = 7) {
     testkit::ModelOptions options;
     options.fullRoom = false;
     o->file = testkit::BuildModel(layout, code.Build(), options);
-    auto noChecker = [](const std::string&) { return false; };
-    EXPECT_TRUE(IdentifyModelBytes(o->s, "model.mdl", o->file, o->ui, noChecker));
+    EXPECT_TRUE(IdentifyModelBytes(o->s, "model.mdl", o->file));
     EXPECT_FALSE(ScanModelCode(o->s, o->file, o->ui)) << ::testing::PrintToString(o->ui.Texts());
     o->codeStart = o->s.bglOffset;
     return o;

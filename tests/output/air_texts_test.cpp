@@ -37,8 +37,9 @@ TEST_F(AirFile, TextsComeFirstAndEveryOtherRecordIsKept) {
     std::string path = Write("cub.air", testkit::BuildAirFile({numeric1, AirText(1, "Old title"), numeric2,
                                                               AirText(2, "first\r\n"), AirText(2, "second\r\n"),
                                                               zeroType, AirText(4, "N123")}));
-    auto texts = ReadAirTexts(path, ui);
-    ASSERT_TRUE(texts);
+    AirTextsRead read = ReadAirTexts(path);
+    ASSERT_TRUE(read.Read());
+    AirTexts* texts = &read.texts;
     EXPECT_EQ(texts->title, "Old title");
     EXPECT_EQ(texts->descriptionLines, std::vector<std::string>{"second"});  // the last one read
     EXPECT_TRUE(texts->specificationLines.empty());
@@ -46,7 +47,7 @@ TEST_F(AirFile, TextsComeFirstAndEveryOtherRecordIsKept) {
 
     texts->title = "Piper Cub";
     texts->descriptionLines = {"A", "B"};
-    OutputOutcome r = WriteAirTexts(path, *texts, ui);
+    OutputOutcome r = WriteAirTexts(path, *texts);
     ASSERT_EQ(r.status, OutputStatus::Done);
     EXPECT_EQ(r.statusText, kAirFileUpdated);
     auto expected = Cat({AirText(1, "Piper Cub"), AirText(2, "A\r\nB\r\n"), AirText(3, ""), AirText(4, "N123"),
@@ -57,7 +58,7 @@ TEST_F(AirFile, TextsComeFirstAndEveryOtherRecordIsKept) {
 
 TEST_F(AirFile, FileWithoutTextsGetsFourRecords) {
     std::string path = Write("x.air", testkit::BuildAirFile({AirNumeric(7, 3)}));
-    ASSERT_EQ(WriteAirTexts(path, AirTexts{}, ui).status, OutputStatus::Done);
+    ASSERT_EQ(WriteAirTexts(path, AirTexts{}).status, OutputStatus::Done);
     auto out = Read(path);
     auto expected = Cat({AirText(1, ""), AirText(2, ""), AirText(3, ""), AirText(4, ""), AirNumeric(7, 3)});
     EXPECT_EQ(out, expected);
@@ -82,15 +83,23 @@ TEST_F(AirFile, DamagedOrMissingFilesAreReportedAndLeftAlone) {
         SCOPED_TRACE(c.name);
         ui = ScriptedUi();
         std::string path = Write("bad.air", c.bytes);
-        EXPECT_FALSE(ReadAirTexts(path, ui));
-        EXPECT_EQ(WriteAirTexts(path, AirTexts{"new", {}, {}, ""}, ui).status, OutputStatus::Failed);
-        EXPECT_EQ(ui.Texts(), (std::vector<std::string>{std::string(kAirRecordPastEnd), std::string(kAirRecordPastEnd)}));
+        AirTextsRead read = ReadAirTexts(path);
+        OutputOutcome written = WriteAirTexts(path, AirTexts{"new", {}, {}, ""});
+        for (const OutputOutcome& o : {read.outcome, written}) {
+            EXPECT_EQ(o.status, OutputStatus::Failed);
+            EXPECT_EQ(o.message, kAirRecordPastEnd);
+            EXPECT_EQ(o.path, path);
+        }
         EXPECT_EQ(Read(path), c.bytes);
     }
     ui = ScriptedUi();
-    EXPECT_FALSE(ReadAirTexts(PathOf("none.air"), ui));
-    EXPECT_EQ(WriteAirTexts(PathOf("none.air"), AirTexts{}, ui).status, OutputStatus::Failed);
-    EXPECT_EQ(ui.Texts().back(), kCouldNotOpenAir);
+    AirTextsRead none = ReadAirTexts(PathOf("none.air"));
+    EXPECT_EQ(none.outcome.status, OutputStatus::Failed);
+    EXPECT_EQ(none.outcome.message, kCouldNotOpenAir);
+    EXPECT_FALSE(none.outcome.reason.empty());
+    OutputOutcome written = WriteAirTexts(PathOf("none.air"), AirTexts{});
+    EXPECT_EQ(written.status, OutputStatus::Failed);
+    EXPECT_EQ(written.message, kCouldNotOpenAir);
     EXPECT_FALSE(FileExists(PathOf("none.air")));
 }
 
@@ -102,16 +111,17 @@ TEST_F(AirFile, PlantedTemporaryNamesAndReadOnlyFiles) {
     std::string path = Write("a.air", original);
     Write("AirFile.tmp", {1, 2, 3});
     std::filesystem::create_directories(dir / "a.air.part~" / "x");
-    ASSERT_EQ(WriteAirTexts(path, AirTexts{"U", {}, {}, ""}, ui).status, OutputStatus::Done);
+    ASSERT_EQ(WriteAirTexts(path, AirTexts{"U", {}, {}, ""}).status, OutputStatus::Done);
     EXPECT_EQ(Read(PathOf("AirFile.tmp")), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "a.air.part~" / "x"));
 
     auto updated = Read(path);
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-    EXPECT_EQ(WriteAirTexts(path, AirTexts{"V", {}, {}, ""}, ui).status, OutputStatus::Failed);
-    EXPECT_EQ(ui.Texts().back(), kCouldNotWriteAir);
-    EXPECT_EQ(ui.messages.back().path, path);
-    EXPECT_FALSE(ui.messages.back().reason.empty());
+    OutputOutcome refused = WriteAirTexts(path, AirTexts{"V", {}, {}, ""});
+    EXPECT_EQ(refused.status, OutputStatus::Failed);
+    EXPECT_EQ(refused.message, kCouldNotWriteAir);
+    EXPECT_EQ(refused.path, path);
+    EXPECT_FALSE(refused.reason.empty());
     EXPECT_EQ(Read(path), updated);
 }
 
@@ -119,15 +129,16 @@ TEST_F(AirFile, OpenAsksForTheFileFromTheAircraftFolder) {
     std::string path = Write("cub.air", testkit::BuildAirFile({AirText(1, "Cub")}));
     const std::string s(1, PathSeparator());
     std::string modelDir = dir.string() + s + "model";
-    EXPECT_FALSE(OpenAirFile(modelDir, ui));
+    EXPECT_EQ(OpenAirFile(modelDir, ui).outcome.status, OutputStatus::Cancelled);
     ASSERT_EQ(ui.dialogs.size(), 1u);
     EXPECT_EQ(ui.dialogs[0].title, "Select .air File");
     EXPECT_EQ(ui.dialogs[0].initialDir, dir.string() + s);
     ui.openAnswers = {path};
-    auto opened = OpenAirFile(modelDir, ui);
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->path, path);
-    EXPECT_EQ(opened->texts.title, "Cub");
+    OpenedAirFile opened = OpenAirFile(modelDir, ui);
+    ASSERT_EQ(opened.outcome.status, OutputStatus::Done);
+    EXPECT_EQ(opened.path, path);
+    EXPECT_EQ(opened.texts.title, "Cub");
+    EXPECT_EQ(ui.messages.size(), 0u);
 }
 
 TEST(AirTextRules, MemoLinesAndTextEnds) {

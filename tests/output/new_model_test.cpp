@@ -16,6 +16,8 @@
 namespace quorvel {
 namespace {
 
+using test::Presented;
+
 TEST(PrototypeFiles, EachIsAValidModelOfItsLayout) {
     for (const PrototypeShape& s : AllPrototypeShapes()) {
         SCOPED_TRACE(s.fileName);
@@ -71,7 +73,7 @@ protected:
         return r;
     }
     OutputOutcome Run(MdlFormat target, const std::string& out = "out.mdl") {
-        return WriteNewModelTo(source, Request(target), PathOf(out), ui);
+        return Presented(ui, WriteNewModelTo(source, Request(target), PathOf(out), ui));
     }
 };
 

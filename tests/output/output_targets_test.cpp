@@ -24,6 +24,8 @@
 namespace quorvel {
 namespace {
 
+using test::Presented;
+
 namespace fs = std::filesystem;
 using test::OutputDirTest;
 
@@ -46,7 +48,7 @@ protected:
                  ModelSession s;
                  EXPECT_EQ(LoadModelLocation(s, target), ModelLocationError::None);
                  t.ui.answers = {MessageAnswer::No};
-                 return UpdateModelInPlace(s, t.PathOf("new.bgl"), t.ui);
+                 return Presented(t.ui, UpdateModelInPlace(s, t.PathOf("new.bgl"), t.ui));
              },
              kErrorWritingModel},
             {"new model over an existing one", [] { return testkit::BuildModel(2, testkit::CodeOfLength(100)); },
@@ -56,12 +58,12 @@ protected:
                  r.bglPath = t.PathOf("new.bgl");
                  r.prototypeFolder = t.dir.string() + PathSeparator();
                  t.ui.answers = {MessageAnswer::No};
-                 return WriteNewModelTo(ModelSession{}, r, target, t.ui);
+                 return Presented(t.ui, WriteNewModelTo(ModelSession{}, r, target, t.ui));
              },
              kCouldNotOpenNewModel},
             {".air texts", [] { return testkit::BuildAirFile({testkit::AirText(1, "Old")}); },
              [](OutputTargets& t, const std::string& target) {
-                 return WriteAirTexts(target, AirTexts{"New", {}, {}, ""}, t.ui);
+                 return Presented(t.ui, WriteAirTexts(target, AirTexts{"New", {}, {}, ""}));
              },
              kCouldNotWriteAir},
         };
@@ -122,7 +124,7 @@ TEST_F(OutputTargets, UpdateRefusesAModelThatDoesNotOpen) {
     bad[4595] = 0x00;
     Write("plane.mdl", bad);
     ui.answers = {MessageAnswer::No};
-    EXPECT_EQ(UpdateModelInPlace(s, PathOf("new.bgl"), ui).status, OutputStatus::Refused);
+    EXPECT_EQ(Presented(ui, UpdateModelInPlace(s, PathOf("new.bgl"), ui)).status, OutputStatus::Refused);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{std::string(kModelEndNotProper)});
     EXPECT_EQ(Read(path), bad);
 }
@@ -151,7 +153,7 @@ TEST_F(OutputTargets, NewModelRefusesToReplaceItsInputs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
         ui = ScriptedUi();
-        EXPECT_EQ(WriteNewModelTo(s, r, c.output, ui).status, OutputStatus::Refused);
+        EXPECT_EQ(Presented(ui, WriteNewModelTo(s, r, c.output, ui)).status, OutputStatus::Refused);
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{std::string(c.message)});
     }
     EXPECT_EQ(Read(r.bglPath), bgl);

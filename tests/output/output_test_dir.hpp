@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/file_io.hpp"
+#include "common/ui_port.hpp"
+#include "output/output_result.hpp"
 #include "model_builder.hpp"
 
 namespace quorvel::test {
@@ -37,5 +39,12 @@ protected:
         return ReadWholeFile(path).value_or(std::vector<std::uint8_t>{});
     }
 };
+
+// The outcome, a stopped one put to ui as the program and the command line
+// show it: the commands themselves show nothing of their own ending.
+inline OutputOutcome Presented(UiPort& ui, OutputOutcome o) {
+    if (o.Stopped()) ui.ShowFileMessage(MessageKind::Error, o.message, o.path, o.reason);
+    return o;
+}
 
 }  // namespace quorvel::test

@@ -13,6 +13,8 @@
 namespace quorvel {
 namespace {
 
+using test::Presented;
+
 std::uint32_t U32At(const std::vector<std::uint8_t>& f, std::size_t at) {
     return f[at] | (f[at + 1] << 8) | (f[at + 2] << 16) | (static_cast<std::uint32_t>(f[at + 3]) << 24);
 }
@@ -89,7 +91,7 @@ protected:
         EXPECT_EQ(LoadModelLocation(session, path), ModelLocationError::None);
         EXPECT_EQ(session.mdlFormat, 11);
         ui.answers = {MessageAnswer::No};
-        EXPECT_EQ(UpdateModelInPlace(session, PathOf("jet.bgl"), ui).status, expected);
+        EXPECT_EQ(Presented(ui, UpdateModelInPlace(session, PathOf("jet.bgl"), ui)).status, expected);
         return Read(path);
     }
 };

@@ -19,6 +19,8 @@
 namespace quorvel {
 namespace {
 
+using test::Presented;
+
 using test::OutputDirTest;
 
 std::uint32_t U32At(const std::vector<std::uint8_t>& f, std::size_t at) {
@@ -40,7 +42,7 @@ protected:
     }
     OutputOutcome Update(MessageAnswer backup = MessageAnswer::No) {
         ui.answers = {backup};
-        return UpdateModelInPlace(session, PathOf("plane.bgl"), ui);
+        return Presented(ui, UpdateModelInPlace(session, PathOf("plane.bgl"), ui));
     }
 };
 
@@ -249,6 +251,15 @@ TEST_F(UpdateInPlace, MissingModelAndChangedModel) {
     EXPECT_EQ(Update().status, OutputStatus::Failed);
     EXPECT_EQ(ui.Texts().back(), kErrorOpeningModel);
     EXPECT_FALSE(FileExists(session.modelPath));
+
+    // The update shows nothing of its own ending: the outcome carries it.
+    ui = ScriptedUi();
+    OutputOutcome o = UpdateModelInPlace(session, PathOf("plane.bgl"), ui);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(o.status, OutputStatus::Failed);
+    EXPECT_EQ(o.message, kErrorOpeningModel);
+    EXPECT_EQ(o.path, session.modelPath);
+    EXPECT_FALSE(o.reason.empty());
 }
 
 TEST(BackupPath, ReplacesTheExtension) {

@@ -179,7 +179,8 @@ TEST_F(Assembling, ScasmIsStartedOnTheSourceAndItsLogAwaited) {
     EXPECT_EQ(shownLog, (std::vector<std::string>{"Scasm ok"}));
     EXPECT_EQ(f.BglFName.text, sourceFolder + "My Plane.bgl");
     EXPECT_EQ(f.DataLength.caption, "   65,552");
-    EXPECT_EQ(f.BglDatLen.value, 65552);
+    EXPECT_EQ(f.NewCodeLength(), 65552);
+    EXPECT_EQ(f.State(), WorkflowState::Assembled);
     EXPECT_EQ(f.session.bglFileLength, 65552);
     EXPECT_FALSE(f.sbUpdate.enabled);  // too big for layout 2
     EXPECT_EQ(f.Label21.caption, "Modified data is too big to Update Input .mdl File");
@@ -356,9 +357,9 @@ TEST_F(Assembling, ThePreviewDrawsTheUpdatedModel) {
     TPreviewForm reopened;
     ModelSession s;
     CollectingUi quiet;
-    auto bytes = OpenModelFile(s, f.session.modelPath, quiet, [](const std::string&) { return false; });
-    ASSERT_TRUE(bytes);
-    reopened.ShowModel(s, *bytes);
+    ModelRead read = OpenModelFile(s, f.session.modelPath, quiet);
+    ASSERT_TRUE(read.result);
+    reopened.ShowModel(s, read.bytes);
     EXPECT_EQ(f.Preview.drawing().polygons.size(), before + 1);
     EXPECT_EQ(f.Preview.drawing().polygons.size(), reopened.drawing().polygons.size());
     EXPECT_EQ(f.Preview.camera.zoom, zoom);  // the view the user turned to stays

@@ -3,6 +3,8 @@
 // earlier listing, the editor, the checker, help and closing.
 #include <gtest/gtest.h>
 
+#include "code_builder.hpp"
+#include "common/text_format.hpp"
 #include "model_builder.hpp"
 #include "shell/uSelDir.hpp"
 #include "shell_fixture.hpp"
@@ -29,7 +31,9 @@ TEST_F(OpenModel, ACancelledOpenAfterAModelEmptiesTheWindowWithoutIdentifying) {
     EXPECT_EQ(f.Label14.caption, "");
     EXPECT_EQ(f.Label27.caption, "");
     EXPECT_EQ(f.Label28.caption, "");
+    EXPECT_EQ(f.AirPath(), "");
     EXPECT_FALSE(f.sbSaveAir.enabled);
+    EXPECT_EQ(f.State(), WorkflowState::NoModel);
     EXPECT_FALSE(f.Compile1.enabled || f.sbComp.enabled || f.sbUpdate.enabled || f.sbNewMdl.enabled ||
                  f.sbFly.enabled);
     EXPECT_EQ(f.sBar[1].text, "");
@@ -65,7 +69,7 @@ TEST_F(OpenModel, ShowsItsStepsAndEndsWithTheStandardListingChosen) {
     EXPECT_EQ(f.Label13.colour, clWindowText);
     EXPECT_EQ(f.Label7.caption, f.Label16.caption);
     EXPECT_EQ(f.Label7.caption.size(), 9u);
-    EXPECT_EQ(f.MdlDatLen.value, f.session.bglLength);
+    EXPECT_EQ(f.Label7.caption, Format("%9.0n", {std::int64_t{f.session.bglLength}}));
     EXPECT_EQ(f.Commands.text, std::to_string(f.session.CommandCount() - 1) + " Commands");
     EXPECT_FALSE(f.Panel3.visible);
     f.Label6Click();
@@ -105,9 +109,32 @@ TEST_F(OpenModel, AFileThatIsNoModelLeavesNoModel) {
     EXPECT_FALSE(f.Label11.visible);
     EXPECT_FALSE(f.Panel2.visible);
     EXPECT_TRUE(f.btnTravik.visible);
+    EXPECT_EQ(f.State(), WorkflowState::NoModel);
 
     Open(work + "missing.mdl");
     EXPECT_EQ(LastMessage(), "Error Opening .MDL File");
+}
+
+// A block that does not end properly: the user is told, the checker runs
+// on the model, and the window stays without a model.
+TEST_F(OpenModel, ABadBlockEndOffersTheChecker) {
+    TForm1& f = Form();
+    auto code = testkit::CodeBuilder().Perspective().Points(0, {{1, 2, 3}}).Return().Build();
+    testkit::ModelOptions o;
+    o.lengthField = static_cast<std::int32_t>(code.size()) + 10;
+    auto bad = testkit::BuildModel(2, code, o);
+    bad.at(4612 + code.size() + 10) = 0x44;
+    bad.at(4612 + code.size() + 11) = 0x44;
+    ASSERT_TRUE(testkit::WriteBytes(work + "bad.mdl", bad));
+    ui.messages.clear();
+    Open(work + "bad.mdl");
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.front().text, "Invalid BGL EOF Byte. Click OK to Run Travik");
+    EXPECT_EQ(LastMessage(), "Format not recognised, or error in .mdl File");
+    EXPECT_EQ(presenter.shown, 1);
+    EXPECT_EQ(tolvane->checkedWith.size(), 1u);
+    EXPECT_FALSE(f.Opened());
+    EXPECT_EQ(f.State(), WorkflowState::NoModel);
 }
 
 // A model in an aircraft's "model" folder whose textures are not in the
@@ -149,13 +176,13 @@ TEST_F(OpenModel, ThePreviewFollowsTheOpenedModel) {
     Open(Sample());
     ASSERT_TRUE(f.btnPreview.visible);
     f.btnPreviewClick();
-    EXPECT_TRUE(f.Preview.Visible);
-    EXPECT_EQ(f.Preview.Caption, "Preview - cub_aafconv98.mdl");
+    EXPECT_TRUE(f.Preview.visible);
+    EXPECT_EQ(f.Preview.caption, "Preview - cub_aafconv98.mdl");
     EXPECT_FALSE(f.Preview.picture.faces.empty());
     Open(Sample("cub_fsds_long.mdl"));
-    EXPECT_EQ(f.Preview.Caption, "Preview - cub_fsds_long.mdl");
+    EXPECT_EQ(f.Preview.caption, "Preview - cub_fsds_long.mdl");
     f.OpenMDL1Click();  // cancelled: no model, nothing to see
-    EXPECT_FALSE(f.Preview.Visible);
+    EXPECT_FALSE(f.Preview.visible);
     EXPECT_FALSE(f.btnPreview.visible);
 }
 

@@ -22,7 +22,7 @@ protected:
         o.fullRoom = false;
         file = testkit::BuildModel(7, testkit::BuildSampleAircraftCode(), o);
         ScriptedUi ui;
-        ASSERT_TRUE(OpenModelBytes(session, "cub.mdl", file, ui, [](const std::string&) { return false; }));
+        ASSERT_TRUE(OpenModelBytes(session, "cub.mdl", file, ui));
         form.FormResize(400, 300);
         form.ShowModel(session, file);
     }
@@ -35,8 +35,8 @@ protected:
 };
 
 TEST_F(PreviewForm, OpensWithAControlPerVariableTheModelReads) {
-    EXPECT_TRUE(form.Visible);
-    EXPECT_EQ(form.Caption, "Preview - cub.mdl");
+    EXPECT_TRUE(form.visible);
+    EXPECT_EQ(form.caption, "Preview - cub.mdl");
     ASSERT_EQ(form.tbVariables.size(), 2u);
     const TVariableControl& wheels = form.tbVariables[Control("#wheels")];
     EXPECT_EQ(wheels.minimum, 0);

@@ -72,7 +72,16 @@ TEST(SettingsFile, WrittenWholeAndByteExact) {
     // and nothing else changed.
     fs::create_directories(dir / "taken.ini");
     EXPECT_FALSE(SaveSettingsFile((dir / "taken.ini").string(), "/a", "/b", error));
-    EXPECT_EQ(error.rfind("Cannot save the settings file " + (dir / "taken.ini").string() + ": ", 0), 0u) << error;
+    // The reason is the writer's own, not what the cleanup left behind.
+    std::string reason;
+    ASSERT_FALSE(WriteFileAtomically((dir / "taken.ini").string(), std::string("x"), &reason));
+    EXPECT_EQ(error, "Cannot save the settings file " + (dir / "taken.ini").string() + ": " + reason);
+    // A file where its folder would be: the folder's reason.
+    const std::string underFile = (dir / "Quorvel.ini" / "sub" / "Quorvel.ini").string();
+    EXPECT_FALSE(SaveSettingsFile(underFile, "/a", "/b", error));
+    const std::string lead = "Cannot save the settings file " + underFile + ": ";
+    EXPECT_EQ(error.rfind(lead, 0), 0u) << error;
+    EXPECT_GT(error.size(), lead.size()) << error;
     EXPECT_TRUE(fs::is_directory(dir / "taken.ini"));
     fs::remove_all(dir);
 }

@@ -11,17 +11,31 @@ namespace {
 
 RegistryString Str(const std::string& s) { return {RegistryStatus::String, s}; }
 
-// The five rows, each with a value for its folder.
+// Where each simulator's setup leaves its folder, written out here rather
+// than read from the program's table, so that a wrong key or value name
+// there is caught.
+struct RegistryPlace {
+    const char* key;
+    const char* value;
+};
+constexpr RegistryPlace kPlaces[] = {
+    {"SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\6.1", "Path"},
+    {"SOFTWARE\\Microsoft\\Microsoft Games\\Combat Flight Simulator\\1.00", "Path"},
+    {"SOFTWARE\\Microsoft\\Microsoft Games\\Combat Flight Simulator\\2.0", "EXE Path"},
+    {"SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\7.0", "Path"},
+    {"SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\8.0", "EXE Path"},
+};
+
+// The five simulators, each with a value for its folder.
 struct Install {
-    int row;  // index into kSimulatorRows
+    int row;  // FS98, CFS, CFS2, FS2000, FS2002
     RegistryString folder;
 };
 
 class Simulators : public MainWindowTest {
 protected:
     void Install(std::initializer_list<test::Install> installs) {
-        for (const auto& i : installs)
-            registry.keys[kSimulatorRows[i.row].key][kSimulatorRows[i.row].folderValue] = i.folder;
+        for (const auto& i : installs) registry.keys[kPlaces[i.row].key][kPlaces[i.row].value] = i.folder;
     }
 };
 
@@ -48,8 +62,7 @@ TEST_F(Simulators, TheLastFoundIsChosenAndSetsTheFolders) {
     };
     for (const auto& c : cases) {
         registry.keys.clear();
-        for (const auto& i : c.installs)
-            registry.keys[kSimulatorRows[i.row].key][kSimulatorRows[i.row].folderValue] = i.folder;
+        for (const auto& i : c.installs) registry.keys[kPlaces[i.row].key][kPlaces[i.row].value] = i.folder;
         TForm1& f = Form();
         SCOPED_TRACE(c.what);
         EXPECT_EQ(f.rgInstSim.items, c.items);
@@ -155,8 +168,8 @@ TEST_F(WinePrefix, ReadsBothBranchesAndMapsTheDrives) {
     EXPECT_EQ(LaunchCaptionAfter(d), "Launch FltSim 2002");
     EXPECT_EQ(registry.LaunchEnvironment(),
               (std::vector<std::pair<std::string, std::string>>{{"WINEPREFIX", prefix.string()}}));
-    EXPECT_EQ(registry.ReadString(kSimulatorRows[0].key, "Version").status, RegistryStatus::NotString);
-    EXPECT_EQ(registry.ReadString(kSimulatorRows[2].key, "blob").status, RegistryStatus::NotString);
+    EXPECT_EQ(registry.ReadString(kPlaces[0].key, "Version").status, RegistryStatus::NotString);
+    EXPECT_EQ(registry.ReadString(kPlaces[2].key, "blob").status, RegistryStatus::NotString);
 }
 
 TEST_F(WinePrefix, AFolderOnADriveThePrefixDoesNotMapHidesTheList) {

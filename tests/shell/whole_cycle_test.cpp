@@ -60,6 +60,7 @@ Row RowOf(WorkflowState s, bool fits = false, bool offered = false) {
 
 void ExpectState(const TForm1& f, const Commands& before, WorkflowState s, bool fits = false,
                  bool offered = false) {
+    EXPECT_EQ(f.State(), s);
     const Commands now = Commands::Of(f);
     const Row row = RowOf(s, fits, offered);
     EXPECT_EQ(now.open, row.open);
@@ -81,7 +82,8 @@ TEST_F(WholeCycle, FromOpenToLaunchEndsWithTheCommandLinesModel) {
     // A simulator to fly in, as the registry names it.
     fs::create_directories(root / "fs2002");
     ASSERT_TRUE(WriteFileAtomically((root / "fs2002" / "FS2002.exe").string(), std::string("MZ")));
-    registry.keys[kSimulatorRows[4].key]["EXE Path"] = {RegistryStatus::String, (root / "fs2002").string()};
+    registry.keys["SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\8.0"]["EXE Path"] = {
+        RegistryStatus::String, (root / "fs2002").string()};
     const std::string sample = Sample();
     const auto original = *ReadWholeFile(sample);
 
@@ -132,6 +134,16 @@ TEST_F(WholeCycle, FromOpenToLaunchEndsWithTheCommandLinesModel) {
     ExpectState(f, before, WorkflowState::ModelWritten);
     EXPECT_EQ(f.sBar[1].text, ".mdl File has been updated");
 
+    // Asking for another source withdraws the launch; cancelled, the
+    // window is back where the write found it.
+    before = Commands::Of(f);
+    f.btnReloadClick();
+    ExpectState(f, before, WorkflowState::Assembled, true, true);
+    before = Commands::Of(f);
+    ui.answers = {MessageAnswer::No};
+    f.sbUpdateClick();
+    ExpectState(f, before, WorkflowState::ModelWritten);
+
     ui.saveAnswers = {work + "new.mdl"};
     f.sbNewMdlClick();
     EXPECT_EQ(f.OutFName.text, work + "new.mdl");
@@ -164,15 +176,17 @@ TEST_F(WholeCycle, FromOpenToLaunchEndsWithTheCommandLinesModel) {
     ui.openAnswers = {air};
     f.sbOpenAirClick();
     EXPECT_EQ(f.Edit1.text, "Cub");
+    EXPECT_EQ(f.AirPath(), air);
+    EXPECT_EQ(f.Label28.caption, air);
     EXPECT_TRUE(f.sbSaveAir.enabled);
     f.Edit1.text = "Cub Special";
     f.Memo1.lines = {"A", "B"};
     f.sbSaveAirClick();
     EXPECT_EQ(f.sBar[1].text, "Air File Updated");
-    auto texts = ReadAirTexts(air, ui);
-    ASSERT_TRUE(texts);
-    EXPECT_EQ(texts->title, "Cub Special");
-    EXPECT_EQ(texts->descriptionLines, (std::vector<std::string>{"A", "B"}));
+    AirTextsRead texts = ReadAirTexts(air);
+    ASSERT_TRUE(texts.Read());
+    EXPECT_EQ(texts.texts.title, "Cub Special");
+    EXPECT_EQ(texts.texts.descriptionLines, (std::vector<std::string>{"A", "B"}));
 
     f.btnTravikClick();
     EXPECT_EQ(presenter.shown, 1);

@@ -34,8 +34,7 @@ struct CodeMap {
 std::optional<CodeMap> MapCode(const std::vector<std::uint8_t>& model) {
     ModelSession s;
     CollectingUi ui;
-    auto noChecker = [](const std::string&) { return false; };
-    if (!IdentifyModelBytes(s, "sound.mdl", model, ui, noChecker)) return std::nullopt;
+    if (!IdentifyModelBytes(s, "sound.mdl", model)) return std::nullopt;
     if (ScanModelCode(s, model, ui)) return std::nullopt;
     CodeMap map;
     map.begin = s.bglOffset;

@@ -136,6 +136,48 @@ TEST(Evaluator, TransformsMoveAKnownPoint) {
     }
 }
 
+// A routine placed inside a turned one: the inner placement is turned with
+// everything it draws, and a turn inside a placement turns about the placed
+// origin. Composed the other way round, both points land elsewhere.
+TEST(Evaluator, NestedTransformsComposeInsideOut) {
+    struct Case {
+        const char* what;
+        void (*outer)(CodeBuilder&);
+        void (*inner)(CodeBuilder&);
+        Vec3 want;
+    };
+    const Case cases[] = {
+        {"translation inside a rotation",
+         [](CodeBuilder& c) { c.Op(0x33).Disp16("inner").Int16(0).Int16(0).Int16(16384); },
+         [](CodeBuilder& c) {
+             c.Op(0x46).Disp16("part").Int16(0).Int16(0).Int16(512);  // 2 m ahead
+             c.Int16(0).Word(0).Int16(0).Word(0).Int16(0).Word(0);
+         },
+         {3, 0, 0}},  // 3 m ahead, then turned to starboard; not (1, 0, 2)
+        {"rotation inside a translation",
+         [](CodeBuilder& c) {
+             c.Op(0x46).Disp16("inner").Int16(512).Int16(0).Int16(0);  // 2 m to starboard
+             c.Int16(0).Word(0).Int16(0).Word(0).Int16(0).Word(0);
+         },
+         [](CodeBuilder& c) { c.Op(0x33).Disp16("part").Int16(0).Int16(0).Int16(16384); },
+         {3, 0, 0}},  // turned to starboard, then moved; not (1, 0, -2)
+    };
+    for (const Case& k : cases) {
+        CodeBuilder c = Entry(8);
+        k.outer(c);
+        c.Return();
+        c.Label("inner");
+        k.inner(c);
+        c.Return();
+        c.Label("part").Points(0, {{0, 0, 256}}).Op(0x37).Int16(0).Int16(0).Int16(256).Return();
+        auto m = Open(c.Build());
+        ASSERT_TRUE(m->ok) << k.what;
+        Drawing d = m->Draw();
+        ASSERT_EQ(d.points.size(), 1u) << k.what;
+        ExpectNear(d.points[0].at, k.want, k.what);
+    }
+}
+
 // The gear swings with the wheels variable through TransformCall's angle.
 TEST(Evaluator, TransformCallAddsTheVariableToItsAngle) {
     CodeBuilder c = Entry(8);

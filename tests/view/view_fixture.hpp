@@ -33,7 +33,7 @@ inline std::unique_ptr<OpenedCode> Open(const std::vector<std::uint8_t>& code, i
     o.fullRoom = false;
     r->file = testkit::BuildModel(layout, code, o);
     ScriptedUi ui;
-    r->ok = OpenModelBytes(r->s, "model.mdl", r->file, ui, [](const std::string&) { return false; });
+    r->ok = static_cast<bool>(OpenModelBytes(r->s, "model.mdl", r->file, ui));
     return r;
 }
 

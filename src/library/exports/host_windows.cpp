@@ -7,15 +7,14 @@ namespace quorvel::library {
 
 namespace {
 
-// QCoreApplication's pointer to the application object, exported by Qt's
-// core library; not null while an application object exists.
-constexpr const char* kQtApplicationSymbol = "_ZN16QCoreApplication4selfE";
-constexpr const char* kQtCoreModule = "Qt6Core.dll";
-
-bool QtApplicationRuns() {
-    auto* self = static_cast<void* const*>(LoadedSymbol(kQtCoreModule, kQtApplicationSymbol));
-    return self != nullptr && *self != nullptr;
-}
+// Qt's widgets library, by the name the system loads it under. A process
+// that has it may run a widgets application; whether one runs, on this
+// thread, only the plugin can ask Qt.
+#ifdef _WIN32
+constexpr const char* kQtWidgetsLibrary = "Qt6Widgets.dll";
+#else
+constexpr const char* kQtWidgetsLibrary = "libQt6Widgets.so.6";
+#endif
 
 }  // namespace
 
@@ -26,7 +25,7 @@ std::string WindowsPluginFileName() {
 
 HostWindows FindHostWindows(UiPort& consoleUi, travik::TravikPresenter& consolePresenter) {
     HostWindows console{&consoleUi, &consolePresenter};
-    if (!QtApplicationRuns()) return console;
+    if (!LibraryLoaded(kQtWidgetsLibrary)) return console;
     const std::string folder = FolderOfCodeAt(reinterpret_cast<const void*>(&FindHostWindows));
     if (folder.empty()) return console;
     void* plugin = LoadLibraryForGood(folder + WindowsPluginFileName());

@@ -2,8 +2,10 @@
 // message box. A caller that runs a Qt application gets real windows from
 // the small plugin library beside Tolvane (TolvaneQt), which alone links Qt;
 // every other caller (the command line, a C program, a process without a
-// display) gets the console. Tolvane itself never links Qt and loads the
-// plugin only while a Qt application object exists in the calling process.
+// display) gets the console. Tolvane itself never links Qt: it loads the
+// plugin only into a process that has loaded Qt's widgets library, and the
+// plugin alone asks Qt whether a widgets application runs on the calling
+// thread.
 #pragma once
 
 #include <string>
@@ -32,9 +34,9 @@ using WindowsPluginEntry = const WindowsPlugin* (*)();
 // The plugin's file name, as the platform spells a library.
 std::string WindowsPluginFileName();
 
-// The windows for this call: the plugin's when a Qt application runs in the
-// process and the plugin beside Tolvane agrees to show them, else the
-// console ones given.
+// The windows for this call: the plugin's when the process has loaded Qt's
+// widgets library and the plugin beside Tolvane finds a widgets application
+// on this thread, else the console ones given.
 struct HostWindows {
     UiPort* ui;
     travik::TravikPresenter* presenter;
