@@ -250,16 +250,36 @@ std::optional<std::string> FindProgramOnPath(const std::string& name) {
 
 #ifdef _WIN32
 
-bool StartProgram(const ProgramStart& start) {
+namespace {
+
+// What the shell's "open" verb means by its small error numbers.
+std::string ShellExecuteReason(INT_PTR code) {
+    switch (code) {
+        case 0:
+        case SE_ERR_OOM: return "the system is out of memory";
+        case ERROR_FILE_NOT_FOUND: return "the program file was not found";
+        case ERROR_PATH_NOT_FOUND: return "the program's folder was not found";
+        case ERROR_BAD_FORMAT: return "the file is not a program Windows can run";
+        case SE_ERR_ACCESSDENIED: return "access was denied";
+        case SE_ERR_NOASSOC: return "no program is associated with the file";
+        default: return "the system refused it (error " + std::to_string(code) + ")";
+    }
+}
+
+}  // namespace
+
+StartResult StartProgram(const ProgramStart& start) {
     std::error_code ec;
-    if (start.program.empty()) return false;
-    if (!start.workingDir.empty() && !fs::is_directory(NativePath(start.workingDir), ec)) return false;
+    if (start.program.empty()) return {false, "no program is named"};
+    if (!start.workingDir.empty() && !fs::is_directory(NativePath(start.workingDir), ec))
+        return {false, "its working folder " + start.workingDir + " does not exist"};
     // The simulators and the editor need no environment of their own here.
     auto r = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", start.program.c_str(),
                                                      start.parameters.empty() ? nullptr : start.parameters.c_str(),
                                                      start.workingDir.empty() ? nullptr : start.workingDir.c_str(),
                                                      SW_SHOWNORMAL));
-    return r > 32;
+    if (r > 32) return {true, {}};
+    return {false, ShellExecuteReason(r)};
 }
 
 bool OpenableExclusively(const std::string& path) {
@@ -325,17 +345,19 @@ void ReportErrno(int fd) {
 
 }  // namespace
 
-bool StartProgram(const ProgramStart& start) {
-    if (start.program.empty()) return false;
+StartResult StartProgram(const ProgramStart& start) {
+    if (start.program.empty()) return {false, "no program is named"};
     std::error_code ec;
-    if (!start.workingDir.empty() && !fs::is_directory(start.workingDir, ec)) return false;
+    if (!start.workingDir.empty() && !fs::is_directory(start.workingDir, ec))
+        return {false, "its working folder " + start.workingDir + " does not exist"};
 
     std::vector<std::string> argv;
     std::string executable;
     if (EndsWithExe(start.program)) {
-        auto wine = FindProgramOnPath("wine");
         // wine itself would start and only then find the program missing.
-        if (!wine || !fs::is_regular_file(start.program, ec)) return false;
+        if (!fs::is_regular_file(start.program, ec)) return {false, "the program file does not exist"};
+        auto wine = FindProgramOnPath("wine");
+        if (!wine) return {false, "Wine, which runs Windows programs here, is not installed (no \"wine\" on the PATH)"};
         executable = *wine;
         argv = {"wine", start.program};
     } else {
@@ -343,10 +365,11 @@ bool StartProgram(const ProgramStart& start) {
             executable = start.program;
         } else {
             auto found = FindProgramOnPath(start.program);
-            if (!found) return false;
+            if (!found) return {false, "no such program was found on the PATH"};
             executable = *found;
         }
-        if (!IsExecutableFile(executable)) return false;
+        if (!fs::exists(executable, ec)) return {false, "the program file does not exist"};
+        if (!IsExecutableFile(executable)) return {false, "the file is not a program that may be run"};
         argv = {start.program};
     }
     for (auto& a : SplitParameters(start.parameters)) argv.push_back(std::move(a));
@@ -360,12 +383,13 @@ bool StartProgram(const ProgramStart& start) {
     // A failed exec reports its errno through the pipe; a successful one
     // closes the pipe (close-on-exec) without a word.
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    if (pipe2(fds, O_CLOEXEC) != 0) return {false, SystemErrorText(errno)};
     pid_t pid = fork();
     if (pid < 0) {
+        const int e = errno;
         close(fds[0]);
         close(fds[1]);
-        return false;
+        return {false, SystemErrorText(e)};
     }
     if (pid == 0) {
         close(fds[0]);
@@ -395,7 +419,9 @@ bool StartProgram(const ProgramStart& start) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (n > 0) return {false, SystemErrorText(childError)};
+    if (n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return {true, {}};
+    return {false, "the process could not be made"};
 }
 
 bool OpenableExclusively(const std::string& path) {

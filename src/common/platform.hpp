@@ -67,9 +67,17 @@ struct ProgramStart {
     std::vector<std::pair<std::string, std::string>> environment;
 };
 
-// True only when the process was really started: a missing program, a
-// missing working folder, no wine for a ".exe" or a failed exec give false.
-bool StartProgram(const ProgramStart& start);
+// Whether a program was started, and when not, why not in the user's words.
+struct StartResult {
+    bool started = false;
+    std::string reason;
+    explicit operator bool() const { return started; }
+};
+
+// Started only when the process really was: a missing program, a missing
+// working folder, no wine for a ".exe" or a failed exec are not, each with
+// its reason.
+StartResult StartProgram(const ProgramStart& start);
 
 // A Windows command line split into arguments: blanks and tabs separate,
 // double quotes group (and may stand inside an argument), \" is a literal

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +31,24 @@ QString ColourStyle(const TColour& colour, const char* property) {
 }
 
 namespace {
+
+// Return or Enter presses the button that has the focus, as a space does;
+// with the focus elsewhere a dialog gives them to its default button.
+class FormButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (isEnabled()) click();
+            e->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(e);
+    }
+};
 
 void Common(QWidget* widget, const TControl& field) {
     widget->setVisible(field.visible);
@@ -79,7 +98,7 @@ QLabel* Bindings::Label(QWidget* parent, const char* name, TLabel& field, QRect 
 
 QPushButton* Bindings::Button(QWidget* parent, const char* name, TButton& field, QRect at,
                               std::function<void()> click) {
-    auto* w = new QPushButton(parent);
+    auto* w = new FormButton(parent);
     w->setObjectName(name);
     w->setAutoDefault(false);
     QObject::connect(w, &QPushButton::clicked, w, [click] { click(); });

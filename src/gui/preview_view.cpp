@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -93,7 +94,10 @@ void PreviewCanvas::wheelEvent(QWheelEvent* e) {
     changed_();
 }
 
-PreviewView::PreviewView(TPreviewForm& form, QWidget* owner) : QWidget(owner, Qt::Window), form_(form) {
+PreviewView::PreviewView(TPreviewForm& form, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                         Qt::WindowCloseButtonHint),
+      form_(form) {
     setObjectName("TPreviewForm");
     resize(form.imgWidth + 230, form.imgHeight + 16);
     auto* layout = new QHBoxLayout(this);
@@ -127,7 +131,19 @@ PreviewView::PreviewView(TPreviewForm& form, QWidget* owner) : QWidget(owner, Qt
         Refresh();
     });
     column->addWidget(reset);
+    auto* closeButton = new QPushButton("&Close", controls_);
+    closeButton->setObjectName("btnClose");
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    column->addWidget(closeButton);
     layout->addWidget(controls_);
+}
+
+void PreviewView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PreviewView::BuildSliders() {

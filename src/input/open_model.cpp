@@ -61,13 +61,17 @@ OpenResult OpenModelBytes(ModelSession& s, const std::string& path, Bytes bytes,
     return ScanAndPrepareModel(s, bytes, ui);
 }
 
-OpenResult PrepareScannedModel(ModelSession& s, UiPort& ui) {
+void ArrangeScannedModel(ModelSession& s) {
     s.maxDataLength = LayoutOf(s.mdlFormat).maxDataLength;
 
     // The standard texture list box shows every name after two blanks, and
     // the listing writer reads the names from there.
     for (std::size_t k = 1; k < s.standardTextures.size(); ++k) s.standardTextures[k] = "  " + s.standardTextures[k];
     if (!s.parts.empty()) NormalisePartExtents(s);
+}
+
+OpenResult PrepareScannedModel(ModelSession& s, UiPort& ui) {
+    ArrangeScannedModel(s);
     if (s.bitmapTextures.size() < 2) return {};
     OpenResult night = FindNightTextures(s, ui);
     if (!night) s.mdlFormat = 0;

@@ -50,6 +50,8 @@ OpenResult ScanAndPrepareModel(ModelSession& s, Bytes bytes, UiPort& ui);
 // normalised and the night textures looked for. An Error: the night-texture
 // check could not be made (mdlFormat is 0).
 OpenResult PrepareScannedModel(ModelSession& s, UiPort& ui);
+// The part of that which asks nothing: maxDataLength, the blanks, the parts.
+void ArrangeScannedModel(ModelSession& s);
 
 // The same for a model file already read into memory (bytes is the file at
 // path from its start): a caller that goes on to list the model works on the

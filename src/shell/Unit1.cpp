@@ -170,7 +170,8 @@ TForm1::TForm1(ShellPorts ports, ShellEnvironment environment)
     Update1 = Item("&Update .mdl File", "Update & Backup Existing .mdl file with new BGL Data");
     NewMdl1 = Item("&New .mdl File", "Create new .mdl file in same format using BGL Data");
     Contents1 = Item("&Quorvel Help");
-    TolvanedllHelp1 = Item("&Tolvane.dll Help");
+    // Named as the library is on this platform, as the assembler choice names it.
+    TolvanedllHelp1.caption = "&" + TolvaneLibraryFileName() + " Help";
     HowtoUseHelp1 = Item("&How to Use Help");
     About1 = Item("&About...");
     EnterState(WorkflowState::NoModel);

@@ -76,6 +76,8 @@ inline constexpr const char* kUnableToLocate = "Unable to locate ";
 inline constexpr const char* kErrorInAssembling = "Error in assembling";
 inline constexpr const char* kNoLogFound = "No Compiler Error Log came from the assembler: ";
 inline constexpr const char* kCannotFindSimulator = "Cannot Find Flight Simulator program";
+// A program the window starts and leaves to itself that did not start.
+inline constexpr const char* kCannotStartLead = "Cannot start ";
 // Asked before the model is updated with code from a listing that warned it
 // will not give the model's code back unchanged (its warning goes first).
 inline constexpr const char* kUpdateAnywayQuestion = "Write the new code into the model anyway?";
@@ -288,9 +290,17 @@ private:
     std::string ProposedSourceName() const;
     ListingMode ChosenMode() const;
     void ShowModelTexts();
+    void ForgetShownModel();
     void SetTimer1(bool on);
     void AcceptAssembly(int item);
+    void ForgetLastAssembly();
     void SetLayoutButtons(const std::vector<MdlFormat>& offered, MdlFormat preset);
+    void RereadUpdatedModel();
+    // Starts a program left to itself (the editor, the simulator); one that
+    // does not start is named in an error box with the reason.
+    void StartLeftToItself(const ProgramStart& start);
+    // The user's editor on a file (an error's listing or macro file).
+    void EditFile(const std::string& path);
 
     // Start-up and settings.
     void DetectSimulatorsNow();

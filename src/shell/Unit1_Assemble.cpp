@@ -8,6 +8,7 @@
 #include "shell/Unit1.hpp"
 #include "shell/assemblers.hpp"
 #include "shell/file_names.hpp"
+#include "shell/user_numbers.hpp"
 
 namespace quorvel {
 
@@ -55,6 +56,7 @@ void TForm1::Compile1Click() {
     }
     sBar[1].text.assign(1, ' ');  // one blank
     EnterState(WorkflowState::Assembling);
+    ForgetLastAssembly();
     SetTimer1(false);  // a look still going on is for the assembly before
     const std::string source = SceFName.text;
     const std::string folder = SourceFolder(source);
@@ -86,6 +88,18 @@ void TForm1::Compile1Click() {
     // ScFree.exe: nothing is started for it.
 }
 
+// Every assembly starts from a clean display: nothing of the one before
+// (its verdict, its code file, the model built from it) stays offered.
+void TForm1::ForgetLastAssembly() {
+    Label21.caption.clear();
+    BglFName.text.clear();
+    SetNewLength(0);
+    session.bglFileLength = 0;
+    for (TRadioButton* rb : {&rb1, &rb2, &rb3, &rb4, &rb5}) rb->enabled = false;
+    OutFName.text.clear();
+    Label4.visible = OutFName.visible = false;
+}
+
 void TForm1::Timer1Timer() {
     const int item = rgAsmblr.itemIndex;
     const std::string folder = SourceFolder(SceFName.text);
@@ -100,6 +114,8 @@ void TForm1::Timer1Timer() {
     SetTimer1(false);
     FmScaErr.designatedAssembler = item;
     FmScaErr.sourceFolder = folder;
+    FmScaErr.sourcePath = SceFName.text;
+    FmScaErr.editFile = [this](const std::string& file) { EditFile(file); };
     FmScaErr.PlaceOver(top, left);
     ports_.ui.ShowModal(FmScaErr);
     if (FmScaErr.modalResult == ModalResult::Ok) AcceptAssembly(item);
@@ -110,7 +126,7 @@ void TForm1::AcceptAssembly(int item) {
     if (auto length = BglLengthField(BglFName.text)) {
         session.bglFileLength = static_cast<std::int32_t>(*length);
         newCodeLength_ = *length;
-        DataLength.caption = Format("%9.0n", {newCodeLength_});
+        DataLength.caption = UserThousands(newCodeLength_);
     }
     AssemblyVerdict verdict = JudgeNewCode(session.mdlFormat, static_cast<std::uint32_t>(newCodeLength_),
                                            static_cast<std::uint32_t>(session.maxDataLength));

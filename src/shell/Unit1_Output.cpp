@@ -1,5 +1,7 @@
 // The main window's output: the new code into the model or a new model, the
 // .air texts, and the simulator to try the result in.
+#include "input/code_scan.hpp"
+#include "input/open_model.hpp"
 #include "output/air_texts.hpp"
 #include "output/new_model.hpp"
 #include "output/update_in_place.hpp"
@@ -22,6 +24,26 @@ void TForm1::sbUpdateClick() {
     if (outcome.status != OutputStatus::Done) return;
     sBar[1].text = outcome.statusText;
     EnterState(WorkflowState::ModelWritten);
+    RereadUpdatedModel();
+}
+
+// The model on disk now holds the new code: what the window draws or lists
+// of it is read again from the file. What the open settled beside the code
+// (the texture folder and its night textures, the assembly's figures) stays.
+void TForm1::RereadUpdatedModel() {
+    CollectingUi quiet;
+    ModelSession fresh;
+    fresh.modelDir = session.modelDir;
+    ModelRead read = IdentifyAndReadModel(fresh, session.modelPath);
+    if (!read.result || ScanModelCode(fresh, read.bytes, quiet)) return;  // the model as written was checked when built
+    ArrangeScannedModel(fresh);
+    fresh.bitmapTextures = session.bitmapTextures;
+    fresh.textureDir = session.textureDir;
+    fresh.newMdlFormat = session.newMdlFormat;
+    fresh.bglFileLength = session.bglFileLength;
+    session = std::move(fresh);
+    modelBytes_ = std::move(read.bytes);
+    if (Preview.visible) Preview.ShowNewCode(session, modelBytes_);
 }
 
 void TForm1::sbNewMdlClick() {
@@ -83,7 +105,7 @@ void TForm1::sbFlyClick() {
     start.program = *program;
     start.workingDir = simulators_.found[static_cast<std::size_t>(item)].folder;
     start.environment = ports_.registry.LaunchEnvironment();
-    ports_.launcher.Start(start);  // the simulator is left to itself
+    StartLeftToItself(start);
 }
 
 void TForm1::DetectSimulatorsNow() {

@@ -11,6 +11,7 @@
 #include "listing/source_listing.hpp"
 #include "shell/Unit1.hpp"
 #include "shell/result_messages.hpp"
+#include "shell/user_numbers.hpp"
 
 namespace quorvel {
 
@@ -34,7 +35,7 @@ private:
     const TForm1& main_;
 };
 
-std::string Thousands(std::int64_t value) { return Format("%9.0n", {value}); }
+std::string Thousands(std::int64_t value) { return UserThousands(value); }
 
 // A parameter with a blank in it reaches the program whole only in quotes.
 std::string QuotedIfBlank(const std::string& parameter) {
@@ -77,6 +78,9 @@ void TForm1::OpenMDL1Click() {
     opened_ = false;
     sourceName_.clear();
     btnCancelClick();
+    ForgetShownModel();
+    // The window shows the reset before any dialog or message of the open.
+    ports_.ui.Repaint();
 
     FileDialogRequest dialog;
     dialog.title = kOpenModelTitle;
@@ -145,6 +149,20 @@ void TForm1::OpenMDL1Click() {
     }
     sBar[1].text.clear();
     btnTravik.visible = true;
+}
+
+// Nothing of the model opened before stays on screen while the next one is
+// opened, whatever becomes of that open.
+void TForm1::ForgetShownModel() {
+    Label7.caption.clear();
+    Label16.caption.clear();
+    Label13.caption.clear();
+    Label13.colour = clWindowText;
+    lbTextF.items.clear();
+    lbBmpTex.items.clear();
+    lbTextF.visible = lbBmpTex.visible = false;
+    Commands.text.clear();
+    Calls.value = 0;
 }
 
 void TForm1::ShowModelTexts() {
@@ -274,7 +292,24 @@ void TForm1::sbEditClick() {
     }
     // A folder that is not there would keep the editor from starting at all.
     if (!DirectoryExists(start.workingDir)) start.workingDir.clear();
-    ports_.launcher.Start(start);  // the editor is left to itself
+    StartLeftToItself(start);
+}
+
+void TForm1::EditFile(const std::string& path) {
+    if (settings.editorPath.empty()) return;
+    ProgramStart start;
+    start.program = settings.editorPath;
+    start.parameters = QuotedIfBlank(path);
+    start.workingDir = FolderOf(path);
+    if (!DirectoryExists(start.workingDir)) start.workingDir.clear();
+    StartLeftToItself(start);
+}
+
+void TForm1::StartLeftToItself(const ProgramStart& start) {
+    StartResult started = ports_.launcher.Start(start);
+    if (!started)
+        ports_.ui.ShowMessage(MessageKind::Error, kCannotStartLead + start.program + ":\n" + started.reason,
+                              MessageButtons::Ok);
 }
 
 }  // namespace quorvel

@@ -23,12 +23,12 @@ public:
     virtual void Stop() = 0;
 };
 
-// Starts a program as a process of its own, not waited for. True only when
-// the process was really started.
+// Starts a program as a process of its own, not waited for. Started only
+// when the process really was; else why not.
 class ProcessLauncher {
 public:
     virtual ~ProcessLauncher() = default;
-    virtual bool Start(const ProgramStart& start) = 0;
+    virtual StartResult Start(const ProgramStart& start) = 0;
 };
 
 // The help viewer: the contents of a help file, or one numbered topic of it.

@@ -13,7 +13,7 @@ namespace quorvel {
 
 class SystemProcessLauncher : public ProcessLauncher {
 public:
-    bool Start(const ProgramStart& start) override { return StartProgram(start); }
+    StartResult Start(const ProgramStart& start) override { return StartProgram(start); }
 };
 
 // Both exports from the library file, loaded by name for each call. The

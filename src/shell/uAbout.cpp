@@ -17,6 +17,7 @@ TfmAbout::TfmAbout() {
     Label1.fontHeight = 16;
     OkBtn.caption = "OK";
     OkBtn.visible = false;
+    OkBtn.isDefault = true;  // Enter, once it is shown
 }
 
 void TfmAbout::PlaceOver(int mainTop, int mainLeft, int mainWidth) {

@@ -40,6 +40,7 @@ void TfrmConfig::FormShow() {
 void TfrmConfig::BrowseFolder(TEdit& field) {
     PickDirectoryDialog picker(ui_, help_, helpFile_);
     picker.resultPath = field.text;
+    picker.owner = this;
     std::string result = picker.Execute() ? picker.resultPath : field.text;
     if (!result.empty() && !IsPathSeparator(result.back())) result += PathSeparator();
     field.text = result;

@@ -65,6 +65,10 @@ bool PickDirectoryDialog::Execute() {
     TPickDirectory window(help_, helpFile_);
     window.resultPath = resultPath;
     window.DirectoryListBox1.MoveTo(resultPath);
+    if (owner) {
+        window.left = owner->left + owner->width / 2 - window.width / 2;
+        window.top = owner->top + owner->height / 2 - window.height / 2;
+    }
     ui_.ShowModal(window);
     if (window.modalResult != ModalResult::Ok) return false;
     resultPath = window.resultPath;

@@ -49,6 +49,8 @@ public:
     PickDirectoryDialog(ShellUi& ui, HelpPort& help, std::string helpFile);
 
     std::string resultPath;
+    // The calling window: the picker opens centred over it.
+    const TFormBase* owner = nullptr;
 
     // Shows the picker with its tree at resultPath when that folder exists
     // (else at the current folder); true when closed with OK, resultPath

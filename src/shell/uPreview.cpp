@@ -23,6 +23,17 @@ void TPreviewForm::ShowModel(const ModelSession& session, Bytes file) {
     Reset();
 }
 
+void TPreviewForm::ShowNewCode(const ModelSession& session, Bytes file) {
+    const Camera kept = camera;
+    const std::vector<TVariableControl> before = tbVariables;
+    ShowModel(session, file);
+    camera = kept;
+    for (auto& c : tbVariables)
+        for (const auto& old : before)
+            if (old.variable == c.variable) c.position = std::clamp(old.position, c.minimum, c.maximum);
+    Evaluate();
+}
+
 void TPreviewForm::Reset() {
     tbVariables.clear();
     for (const ModelVariable& v : VariablesTheModelReads(session_, file_))

@@ -53,6 +53,9 @@ public:
     // Opens the window on a model that has been opened successfully (the
     // session scanned, `file` its bytes): variables standing, camera at rest.
     void ShowModel(const ModelSession& session, Bytes file);
+    // The same model with new code: the camera and the positions of the
+    // variables it still reads stay where the user put them.
+    void ShowNewCode(const ModelSession& session, Bytes file);
 
     // Handlers.
     void FormResize(int width, int height);

@@ -17,7 +17,7 @@ struct AssemblyOffer {
 };
 
 // The workflow's commands in one state. Nothing: the state leaves the
-// command as it was (assembling again keeps the Tools menu's two items).
+// command as it was (writing a model keeps the update and new-model items).
 struct WorkflowCommands {
     bool open = false;      // OpenMDL1, sbOpen
     bool listing = false;   // the source page and the File menu's listing items

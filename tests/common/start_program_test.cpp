@@ -3,6 +3,7 @@
 // folder and its environment.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -95,14 +96,18 @@ TEST_F(StartProgramTest, AStartThatCannotHappenIsReported) {
         ProgramStart start;
         start.program = c.program;
         start.workingDir = c.workingDir;
-        EXPECT_FALSE(StartProgram(start)) << c.what;
+        StartResult r = StartProgram(start);
+        EXPECT_FALSE(r) << c.what;
+        EXPECT_FALSE(r.reason.empty()) << c.what;  // shown to the user
     }
     // An interpreter that is not there: the exec itself fails.
     ASSERT_TRUE(WriteFileAtomically((dir / "bin" / "broken").string(), std::string("#!/no/such/shell\n")));
     fs::permissions(dir / "bin" / "broken", fs::perms::owner_all);
     ProgramStart broken;
     broken.program = (dir / "bin" / "broken").string();
-    EXPECT_FALSE(StartProgram(broken));
+    StartResult r = StartProgram(broken);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.reason, SystemErrorText(ENOENT));
     EXPECT_FALSE(fs::exists(dir / "never.txt"));
 }
 
@@ -125,7 +130,9 @@ TEST_F(StartProgramTest, AnExeStartsThroughWine) {
     EXPECT_FALSE(StartProgram(start));
     setenv("PATH", (dir / "work dir").c_str(), 1);
     start.program = (dir / "Scasm.exe").string();
-    EXPECT_FALSE(StartProgram(start));
+    StartResult noWine = StartProgram(start);
+    EXPECT_FALSE(noWine);
+    EXPECT_NE(noWine.reason.find("Wine"), std::string::npos) << noWine.reason;
 }
 
 #endif

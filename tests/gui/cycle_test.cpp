@@ -84,8 +84,9 @@ void WholeCycleTest::fromOpenToCloseInTheWidgets() {
     QTest::mouseClick(view.findChild<QLabel*>("Label6"), Qt::LeftButton);
     QVERIFY(!counts->isVisible());
 
-    // Next, then the master listing from the menu and back to the standard one.
-    QVERIFY(Click(&view, "sbNext"));
+    // Next by Return on the button that has the focus, then the master
+    // listing from the menu and back to the standard one.
+    QTest::keyClick(view.findChild<QWidget*>("sbNext"), Qt::Key_Return);
     QCOMPARE(view.Pages()->currentIndex(), 1);
     view.MenuAction("SaveMaster")->trigger();
     QVERIFY(view.findChild<QRadioButton*>("rbMulti")->isChecked());
@@ -217,6 +218,15 @@ void WholeCycleTest::fromOpenToCloseInTheWidgets() {
     slider->setValue(other);
     QCOMPARE(form.Preview.tbVariables[0].position, other);
     QVERIFY(form.Preview.drawing().polygons.size() != facesBefore);
+
+    // Escape closes the Preview, and so does its Close button.
+    QTest::keyClick(preview, Qt::Key_Escape);
+    QVERIFY(!preview->isVisible() && !form.Preview.visible);
+    QVERIFY(Click(&view, "btnPreview"));
+    QVERIFY(preview->isVisible());
+    QVERIFY(Click(preview, "btnClose"));
+    QVERIFY(!preview->isVisible() && !form.Preview.visible);
+    QVERIFY(Click(&view, "btnPreview"));
 
     // Close: No keeps the window, Yes closes it (and the Preview with it).
     dialogs.answers = {MessageAnswer::No};

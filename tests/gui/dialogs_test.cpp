@@ -18,7 +18,9 @@
 #include "library/qt/qt_dialogs.hpp"
 #include "scripted_shell.hpp"
 #include "shell/Unit1.hpp"
+#include "shell/UScaErr.hpp"
 #include "shell/Unit2.hpp"
+#include "shell/uAbout.hpp"
 #include "shell/uPickDir.hpp"
 
 namespace quorvel::guitest {
@@ -32,6 +34,7 @@ private slots:
     void fileExistsWithEscapeIsCancel();
     void folderPickerReturnsTheTypedPath();
     void helpBooksAndTheAssemblersTopic();
+    void returnPressesTheDefaultButton();
 };
 
 void DialogsTest::filtersInQtsForm() {
@@ -166,6 +169,42 @@ void DialogsTest::helpBooksAndTheAssemblersTopic() {
     QVERIFY(!dialogs.Texts().empty());
     QCOMPARE(QString::fromStdString(dialogs.Texts().back()),
              QString::fromStdString("Cannot find the help file " + folders.work + "Missing.html"));
+}
+
+// Return presses the button that stands for the window's result: the
+// splash's OK once it is shown (not before), the error log's OK on a clean
+// log, wherever the focus is.
+void DialogsTest::returnPressesTheDefaultButton() {
+    ScriptedUi dialogs;
+    gui::QtShellUi ui(dialogs);
+    ModalScript script;
+
+    TfmAbout about;
+    about.Timer1.interval = 300;
+    bool closedEarly = false;
+    script.Expect("TfmAbout", [&](QWidget* w) {
+        QTest::keyClick(w, Qt::Key_Return);
+        closedEarly = !w->isVisible();
+        QVERIFY(WaitFor([w] { return w->findChild<QWidget*>("OkBtn")->isVisible(); }));
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    ui.ShowModal(about);
+    QVERIFY(!closedEarly);
+    QCOMPARE(about.modalResult, ModalResult::Ok);
+
+    ProgramFolders folders("return");
+    WriteFileAtomically(folders.work + "AsmErr.log", std::string("Tolvane\r\nAssembled OK\r\n"));
+    TFmScaErr log;
+    log.designatedAssembler = 2;
+    log.sourceFolder = folders.work;
+    script.Expect("TFmScaErr", [&](QWidget* w) {
+        auto* text = w->findChild<QWidget*>("RichEdit1");
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    ui.ShowModal(log);
+    QCOMPARE(log.modalResult, ModalResult::Ok);
+    QVERIFY2(script.AllRun(), qPrintable(script.Pending().join(", ")));
 }
 
 }  // namespace quorvel::guitest

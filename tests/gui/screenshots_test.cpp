@@ -104,8 +104,29 @@ void ScreenshotTest::everyWindow() {
     });
     QVERIFY(Click(&view, "btnOK"));
 
-    // The error log of a clean assembly.
+    // The nose drawn twice as long in the listing.
+    std::string listing = ReadTextFile(src + "cub.scx").value_or("");
+    for (std::size_t at = 0, n = 0; n < 4 && (at = listing.find("\t1200\t;", at)) != std::string::npos; ++n)
+        listing.replace(at, 6, "\t2400\t");
+    QVERIFY(WriteFileAtomically(src + "cub.scx", listing));
+
+    // The error log of a failed assembly, each error beside its listing line.
     QVERIFY(Click(&view, "rgAsmblr_2"));
+    QVERIFY(WriteFileAtomically(src + "broken.scx", std::string("; a listing\r\nArea( R )\r\n\r\n  bogus( 1 )\r\n"
+                                                                "  Points( 0 1 2 3 )\r\nEndA\r\n")));
+    dialogs.openAnswers = {src + "broken.scx"};
+    QVERIFY(Click(&view, "btnReload"));
+    script.Expect("TFmScaErr", [&](QWidget* w) {
+        QVERIFY(w->findChild<QWidget*>("memSource")->isVisible());
+        shoot(w, "error_log_traced");
+        Click(w, "BitBtn2");
+    });
+    QVERIFY(Click(&view, "sbComp"));
+    QVERIFY(WaitFor([&] { return script.AllRun(); }));
+    dialogs.openAnswers = {src + "cub.scx"};
+    QVERIFY(Click(&view, "btnReload"));
+
+    // The error log of a clean assembly.
     script.Expect("TFmScaErr", [&](QWidget* w) {
         shoot(w, "error_log");
         Click(w, "BitBtn1");
@@ -113,6 +134,16 @@ void ScreenshotTest::everyWindow() {
     QVERIFY(Click(&view, "sbComp"));
     QVERIFY(WaitFor([&] { return view.Pages()->currentIndex() == 2; }));
     shoot(&view, "main_3_output_assembled");
+
+    // Updated in place, the model is drawn as it is now: the long nose.
+    dialogs.answers = {MessageAnswer::No};  // no backup
+    QVERIFY(Click(&view, "sbUpdate"));
+    view.Pages()->setCurrentIndex(0);
+    QVERIFY(Click(&view, "btnPreview"));
+    view.Preview()->resize(860, 520);
+    QTest::qWait(100);
+    shoot(view.Preview(), "preview_updated");
+    view.Preview()->close();
 
     // The checker's window, from the library.
     script.Expect("TTravikForm", [&](QWidget* w) {

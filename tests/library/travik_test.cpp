@@ -546,6 +546,27 @@ TEST_F(TravikFormTest, RepairThatCannotReadTheFieldFails) {
     EXPECT_EQ(Read(path), ByteVec(4000, 0));
 }
 
+// The window shows the cleared log and the disabled button before the
+// message of either outcome.
+TEST_F(TravikFormTest, ARepairShowsTheClearedWindowBeforeItsMessage) {
+    for (bool vanish : {false, true}) {
+        std::string path = Write(Layout2Model(1100));
+        ScriptedUi ui;
+        TTravikForm form(path, ui, LogFolder());
+        form.FormShow();
+        ASSERT_TRUE(form.CorrBtn.enabled);
+        std::vector<std::string> seen;
+        form.repaint = [&] {
+            seen.push_back(form.RichEdit1.text + (form.CorrBtn.enabled ? "on" : "off") + " after " +
+                           std::to_string(ui.messages.size()) + " messages");
+        };
+        if (vanish) fs::remove(path);
+        form.CorrBtnClick();
+        EXPECT_EQ(seen, std::vector<std::string>{"off after 0 messages"}) << vanish;
+        EXPECT_EQ(ui.messages.size(), 1u);
+    }
+}
+
 TEST_F(TravikFormTest, RepairOfAVanishedFileFails) {
     std::string path = Write(Layout2Model(1100));
     TTravikForm form(path, ui_, LogFolder());

@@ -5,6 +5,7 @@
 
 #include "code_builder.hpp"
 #include "model_builder.hpp"
+#include "input/open_model.hpp"
 #include "shell/assemblers.hpp"
 #include "shell/file_names.hpp"
 #include "shell_fixture.hpp"
@@ -324,6 +325,130 @@ TEST_F(Assembling, AListingThatWarnedIsConfirmedBeforeTheUpdate) {
     f.sbUpdateClick();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNoCancel) << ui.messages[0].text;
+}
+
+// The listing with one more face: its first Poly( ) line twice.
+void AddAFace(const std::string& listing) {
+    std::string text = ReadTextFile(listing).value_or("");
+    const auto at = text.find("    Poly(");
+    ASSERT_NE(at, std::string::npos);
+    const auto end = text.find('\n', at);
+    text.insert(end + 1, text.substr(at, end + 1 - at));
+    ASSERT_TRUE(WriteFileAtomically(listing, text));
+}
+
+// After the update the Preview draws the code the model holds now, as an
+// open of the written file draws it; so does the next listing.
+TEST_F(Assembling, ThePreviewDrawsTheUpdatedModel) {
+    TForm1& f = Ready();
+    f.btnPreviewClick();
+    const std::size_t before = f.Preview.drawing().polygons.size();
+    f.Preview.imgMouseWheel(2);
+    const double zoom = f.Preview.camera.zoom;
+    AddAFace(source);
+    f.rgAsmblrClick(2);
+    f.Compile1Click();
+    ASSERT_TRUE(timer.Tick());
+    ASSERT_TRUE(f.sbUpdate.enabled) << LastMessage();
+    ui.answers = {MessageAnswer::No};  // no backup
+    f.sbUpdateClick();
+    ASSERT_EQ(f.sBar[1].text, ".mdl File has been updated");
+
+    TPreviewForm reopened;
+    ModelSession s;
+    CollectingUi quiet;
+    ModelRead read = OpenModelFile(s, f.session.modelPath, quiet);
+    ASSERT_TRUE(read.result);
+    reopened.ShowModel(s, read.bytes);
+    EXPECT_EQ(f.Preview.drawing().polygons.size(), before + 1);
+    EXPECT_EQ(f.Preview.drawing().polygons.size(), reopened.drawing().polygons.size());
+    EXPECT_EQ(f.Preview.camera.zoom, zoom);  // the view the user turned to stays
+    EXPECT_EQ(f.session.bglLength, s.bglLength);
+    EXPECT_TRUE(f.sbFly.enabled);  // still ModelWritten
+
+    // The next listing is of the code in the file.
+    f.rbFullClick();
+    SaveAs(sourceFolder + "again.scx");
+    const auto count = [](const std::string& text) {
+        std::size_t n = 0;
+        for (auto at = text.find("Poly("); at != std::string::npos; at = text.find("Poly(", at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(*ReadTextFile(sourceFolder + "again.scx")), count(*ReadTextFile(source)));
+}
+
+// Every assembly starts from a clean display: a failed one after an
+// accepted one leaves no verdict, no code file, no new model and no update.
+TEST_F(Assembling, AFailedAssemblyLeavesNothingOfTheOneBefore) {
+    TForm1& f = Ready();
+    f.rgAsmblrClick(2);
+    f.Compile1Click();
+    ASSERT_TRUE(timer.Tick());
+    ASSERT_EQ(f.Label21.caption, "Input .mdl File can be Updated");
+    ui.saveAnswers = {work + "new.mdl"};
+    f.sbNewMdlClick();
+    ASSERT_TRUE(f.OutFName.visible);
+
+    ASSERT_TRUE(WriteFileAtomically(source, std::string("Area( R )\r\n  NoSuchThing( 1 )\r\nEndA\r\n")));
+    f.Compile1Click();
+    timer.Tick();  // the log is shown and aborted
+    EXPECT_EQ(f.Label21.caption, "");
+    EXPECT_EQ(f.BglFName.text, "");
+    EXPECT_EQ(f.DataLength.caption, "0");
+    EXPECT_EQ(f.session.bglFileLength, 0);
+    EXPECT_FALSE(f.OutFName.visible || f.Label4.visible);
+    EXPECT_EQ(f.OutFName.text, "");
+    EXPECT_FALSE(f.sbUpdate.enabled || f.Update1.enabled || f.sbNewMdl.enabled || f.NewMdl1.enabled);
+    EXPECT_FALSE(f.rb1.enabled || f.rb2.enabled || f.rb3.enabled || f.rb4.enabled);
+}
+
+// The log names lines of the preprocessed file; beside each error the window
+// shows the listing's (or the macro file's) own file and line, and a double
+// click opens the editor on that file. The log's text stays as written.
+TEST_F(Assembling, ErrorsAreTracedToTheListingsOwnLines) {
+    TForm1& f = Ready();
+    ASSERT_TRUE(WriteFileAtomically(sourceFolder + "part.mac", std::string("; a macro\r\n\r\n  nosuch2( 1 )\r\n")));
+    ASSERT_TRUE(WriteFileAtomically(source, std::string("; the listing\r\nArea( R )\r\n\r\n  bogus( 1 )\r\n"
+                                                        "  Macro( part.mac )\r\nEndA\r\n")));
+    f.rgAsmblrClick(2);
+    f.Compile1Click();
+    std::vector<std::string> log, where;
+    std::string opened;
+    int width = 0;
+    ui.onErrorLog = [&](TFmScaErr& w) {
+        log = w.RichEdit1.lines;
+        where = w.memSource.lines;
+        width = w.clientWidth;
+        EXPECT_TRUE(w.memSource.visible);
+        for (int i = 0; i < static_cast<int>(log.size()); ++i)
+            if (log[static_cast<std::size_t>(i)].find("nosuch2(") != std::string::npos) w.RichEdit1DblClick(i);
+        w.RichEdit1DblClick(static_cast<int>(log.size()));  // past the end: nothing
+        w.BitBtn2Click();
+    };
+    ASSERT_TRUE(timer.Tick());
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0], "Error in Line 1 -  bogus(   Unknown Command");
+    EXPECT_EQ(log[1], "Error in Line 2 -  nosuch2(   Unknown Command");
+    ASSERT_EQ(where.size(), log.size());
+    EXPECT_EQ(where[0], "cub.scx: 4");
+    EXPECT_EQ(where[1], "part.mac: 3");
+    EXPECT_EQ(where.back(), "");
+    EXPECT_EQ(width, TFmScaErr::kTracedWidth);
+    ASSERT_FALSE(launcher.starts.empty());
+    EXPECT_EQ(launcher.starts.back().program, "/usr/bin/editor");
+    EXPECT_EQ(launcher.starts.back().parameters, sourceFolder + "part.mac");
+    EXPECT_EQ(launcher.starts.size(), 1u);
+
+    // A clean assembly has nothing to trace: the window as designed.
+    SaveAs(source);
+    f.Compile1Click();
+    ui.onErrorLog = [&](TFmScaErr& w) {
+        width = w.clientWidth;
+        EXPECT_FALSE(w.memSource.visible);
+        w.BitBtn1Click();
+    };
+    ASSERT_TRUE(timer.Tick());
+    EXPECT_EQ(width, TFmScaErr::kLogOnlyWidth);
 }
 
 TEST_F(Assembling, TheErrorLogWindowOfScFreeClosesAtOnce) {

@@ -55,7 +55,8 @@ TEST_F(OpenModel, ShowsItsStepsAndEndsWithTheStandardListingChosen) {
     std::vector<std::string> shown;
     ui.onRepaint = [&] { shown.push_back(f.sBar[1].text + (f.Label11.visible ? " (patient)" : "")); };
     Open(Sample());
-    EXPECT_EQ(shown, (std::vector<std::string>{"Parsing .mdl File (patient)", "Sorting Parts (patient)"}));
+    // The reset first, before the dialog: nothing of a model before stays.
+    EXPECT_EQ(shown, (std::vector<std::string>{" ", "Parsing .mdl File (patient)", "Sorting Parts (patient)"}));
     const FileDialogRequest& dialog = ui.dialogs.back();
     EXPECT_EQ(dialog.title, "Load Aircraft Model File from");
     EXPECT_EQ(dialog.filterIndex, 1);
@@ -81,8 +82,26 @@ TEST_F(OpenModel, ShowsItsStepsAndEndsWithTheStandardListingChosen) {
 
 TEST_F(OpenModel, AFileThatIsNoModelLeavesNoModel) {
     TForm1& f = Form();
+    Open(Sample());
+    f.Label6Click();
+    ASSERT_FALSE(f.lbTextF.items.empty());
     ASSERT_TRUE(testkit::WriteBytes(work + "junk.mdl", std::vector<std::uint8_t>(5000, 7)));
+    // What the window shows while the message is up: nothing of the model before.
+    std::vector<std::string> leftOver;
+    ui.onRepaint = [&] {
+        for (const auto* text : {&f.InFName.text, &f.Label7.caption, &f.Label13.caption, &f.Label14.caption,
+                                 &f.Label16.caption, &f.Label20.caption, &f.Commands.text})
+            if (!text->empty()) leftOver.push_back(*text);
+        if (!f.lbTextF.items.empty() || !f.lbBmpTex.items.empty() || f.lbTextF.visible) leftOver.push_back("textures");
+        if (!leftOver.empty()) ui.onRepaint = nullptr;  // the first is enough
+    };
     Open(work + "junk.mdl");
+    ui.onRepaint = nullptr;
+    EXPECT_TRUE(leftOver.empty()) << leftOver.front();
+    EXPECT_TRUE(f.lbTextF.items.empty() && f.lbBmpTex.items.empty());
+    EXPECT_FALSE(f.lbTextF.visible || f.lbBmpTex.visible);
+    EXPECT_EQ(f.Label13.caption, "");
+    EXPECT_EQ(f.Label16.caption, "");
     EXPECT_EQ(LastMessage(), "Format not recognised, or error in .mdl File");
     EXPECT_FALSE(f.Opened());
     EXPECT_EQ(f.InFName.text, "");
@@ -289,6 +308,15 @@ TEST_F(SourceListing, TheEditorStartsOnWhatTheStatusBarSays) {
     // A name with a blank reaches the editor whole.
     EXPECT_EQ(launcher.starts[2].parameters, "\"" + spaced + "\"");
     EXPECT_EQ(launcher.starts[2].workingDir, (root / "my src").string());
+
+    // An editor that does not start is named with the reason.
+    ui.messages.clear();
+    launcher.result = false;
+    launcher.reason = "no such program was found on the PATH";
+    f.sbEditClick();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(ui.messages[0].text, "Cannot start /usr/bin/editor:\nno such program was found on the PATH");
 }
 
 class MainWindowCommands : public MainWindowTest {};

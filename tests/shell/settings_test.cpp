@@ -212,8 +212,13 @@ TEST_F(ConfigurationWindow, BrowseTakesThePickedFolderOrKeepsTheText) {
     TfrmConfig w(settings, ui, help, "/prog/Quorvel.hlp");
     w.FormShow();
     w.AsmDir.text = dir.string();
+    w.left = 300;
+    w.top = 200;
     std::string treeAt;
     ui.onPickDirectory = [&](TPickDirectory& p) {
+        // Centred over the configuration window that asked for it.
+        EXPECT_EQ(p.left, 300 + 351 / 2 - 320 / 2);
+        EXPECT_EQ(p.top, 200 + w.height / 2 - 340 / 2);
         treeAt = p.DirectoryListBox1.folder;
         EXPECT_EQ(p.Edit1.text, treeAt);
         p.DirectoryListBox1Change((dir / "picked").string());

@@ -107,6 +107,16 @@ TEST_F(Simulators, LaunchingWithoutTheProgramIsAnError) {
     ASSERT_EQ(launcher.starts.size(), 1u);
     EXPECT_EQ(launcher.starts[0].program, (root / "fs2000" / "fs2000.EXE").string());
     EXPECT_EQ(launcher.starts[0].parameters, "");
+
+    // A simulator that does not start is named with the reason.
+    ui.messages.clear();
+    launcher.result = false;
+    launcher.reason = "Wine is not installed";
+    f.sbFlyClick();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(ui.messages[0].text,
+              "Cannot start " + (root / "fs2000" / "fs2000.EXE").string() + ":\nWine is not installed");
 }
 
 // A prefix as Wine leaves it: system.reg, dosdevices with c: and d:.

@@ -48,7 +48,9 @@ Row RowOf(WorkflowState s, bool fits = false, bool offered = false) {
         case WorkflowState::NoModel: return {true, false, false, false, false, false, false, false};
         case WorkflowState::ModelOpened: return {false, true, false, false, false, false, false, false};
         case WorkflowState::SourceReady: return {true, true, true, false, false, false, false, false};
-        case WorkflowState::Assembling: return {true, true, true, false, std::nullopt, false, std::nullopt, false};
+        // The Tools menu's update and new model go with the code file they
+        // would write: an assembly may fail and leave it half written.
+        case WorkflowState::Assembling: return {true, true, true, false, false, false, false, false};
         case WorkflowState::Assembled: return {true, true, true, fits, fits, offered, offered, false};
         case WorkflowState::ModelWritten:
             return {true, true, true, std::nullopt, std::nullopt, std::nullopt, std::nullopt, true};
@@ -198,10 +200,10 @@ TEST_F(WholeCycle, FromOpenToLaunchEndsWithTheCommandLinesModel) {
     EXPECT_EQ(launcher.starts[0].workingDir, WithTrailingSeparator((root / "fs2002").string()));
     EXPECT_EQ(launcher.starts[0].environment, registry.LaunchEnvironment());
 
-    // Assembling again leaves the Tools menu's two items as they were.
+    // Assembling again withdraws the old code file from every command.
     f.Compile1Click();
     ExpectState(f, before, WorkflowState::Assembling);
-    EXPECT_TRUE(f.Update1.enabled && f.NewMdl1.enabled);
+    EXPECT_EQ(f.BglFName.text, "");
     EXPECT_FALSE(f.sbUpdate.enabled || f.sbNewMdl.enabled || f.sbFly.enabled);
 
     ui.answers = {MessageAnswer::Yes};

@@ -61,9 +61,10 @@ class RecordingLauncher : public ProcessLauncher {
 public:
     std::vector<ProgramStart> starts;
     bool result = true;
-    bool Start(const ProgramStart& start) override {
+    std::string reason = "it would not start";  // when result is false
+    StartResult Start(const ProgramStart& start) override {
         starts.push_back(start);
-        return result;
+        return {result, result ? std::string() : reason};
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
+#include "library/assembler/driver.hpp"
 #include "library/assembler/statement_table.hpp"
 #include "library/assembler/tokenizer.hpp"
 #include "model/instruction_set.hpp"
@@ -26,6 +27,10 @@ struct Preprocessor {
     std::string piece;        // the file's text not handed over yet
     bool written = true;      // false once `out` refused a piece
     std::string substituted;  // a reference point's statement after parameter substitution
+    // Where each line written came from, when asked: the file being read and
+    // its last line taken.
+    PreprocessedOrigins* origins = nullptr;
+    std::size_t file = 0;
 };
 
 constexpr std::size_t kPiece = 64 * 1024;
@@ -38,6 +43,8 @@ void HandOver(Preprocessor& p) {
 // Appends a line to the preprocessed file. A line longer than a piece goes
 // to the file as it stands, not copied first.
 void Emit(Preprocessor& p, std::string_view line) {
+    if (p.origins && p.state.reading.input)
+        p.origins->lines.push_back({p.file, p.state.reading.input->LinesTaken()});
     if (line.size() >= kPiece) {
         HandOver(p);
         if (p.written && !(p.out(line) && p.out("\r\n"))) p.written = false;
@@ -177,7 +184,13 @@ void ExpandMacro(Preprocessor& p, int invocation) {
     }
     LineReader* outer = s.reading.input;
     const std::string_view statementLine = s.reading.currentLine;
+    const std::size_t outerFile = p.file;
+    if (p.origins) {
+        p.file = p.origins->files.size();
+        p.origins->files.push_back(path);
+    }
     ProcessInvocation(p, m, macro);
+    p.file = outerFile;
     s.reading.input = outer;
     s.reading.currentLine = statementLine;
     s.reading.statementRest = {};
@@ -460,8 +473,11 @@ std::string SubstituteParameters(const AssemblyState& state, int invocation, std
     return text;
 }
 
-bool Preprocess(AssemblyState& state, const std::string& folder, LineReader& source, const TextSink& out) {
-    Preprocessor p{state, folder, out, {}, true, {}};
+namespace {
+
+bool RunPreprocessor(AssemblyState& state, const std::string& folder, LineReader& source, const TextSink& out,
+                     PreprocessedOrigins* origins) {
+    Preprocessor p{state, folder, out, {}, true, {}, origins, 0};
     p.piece.reserve(kPiece + 1024);
     state.macroParameters[0].fill(std::string());
     ProcessInvocation(p, 0, source);
@@ -470,6 +486,24 @@ bool Preprocess(AssemblyState& state, const std::string& folder, LineReader& sou
     state.reading.currentLine = {};
     state.reading.statementRest = {};
     return p.written;
+}
+
+}  // namespace
+
+bool Preprocess(AssemblyState& state, const std::string& folder, LineReader& source, const TextSink& out) {
+    return RunPreprocessor(state, folder, source, out, nullptr);
+}
+
+std::optional<PreprocessedOrigins> PreprocessedLineOrigins(const std::string& sourcePath) {
+    LineReader source;
+    if (!source.Open(sourcePath)) return std::nullopt;
+    AssemblyState state;
+    state.logSink = [](std::string_view) {};  // the assembler's own log is the one shown
+    PreprocessedOrigins origins;
+    origins.files.push_back(sourcePath);
+    RunPreprocessor(state, FilesForSource(sourcePath).folder, source, [](std::string_view) { return true; }, &origins);
+    if (source.Failed()) return std::nullopt;
+    return origins;
 }
 
 std::string PreprocessText(AssemblyState& state, const std::string& folder, std::string_view source) {

@@ -3,9 +3,12 @@
 // statements rewritten into the assembler's own forms).
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/assembler/assembly_state.hpp"
 
@@ -24,6 +27,22 @@ bool Preprocess(AssemblyState& state, const std::string& folder, LineReader& sou
 
 // The same for a source text in memory: the preprocessed file's text.
 std::string PreprocessText(AssemblyState& state, const std::string& folder, std::string_view source);
+
+// Where a line of the preprocessed file came from: a line of the source or
+// of a macro file (files[file], line counted from 1).
+struct PreprocessedOrigins {
+    std::vector<std::string> files;  // the source first, then each macro file met
+    struct Line {
+        std::size_t file = 0;
+        std::size_t line = 0;
+    };
+    std::vector<Line> lines;  // one per line of the preprocessed file
+};
+
+// Preprocesses the source at sourcePath as the assembler does, keeping
+// nothing but where each line of the preprocessed file came from: no file is
+// written, no log kept. Nothing when the source cannot be read.
+std::optional<PreprocessedOrigins> PreprocessedLineOrigins(const std::string& sourcePath);
 
 // Replaces, for n = 1..10, the first "%n" in text by parameter n of the
 // invocation ("%1" directly followed by "0" is not "%1").

@@ -180,6 +180,7 @@ std::string_view LineReader::Take() {
         const std::size_t begin = next_;
         next_ = after;
         taken_ = true;
+        ++linesTaken_;
         return Trimmed(base, begin, end);
     }
 }
@@ -194,6 +195,7 @@ void LineReader::Release() {
 void LineReader::Rewind() {
     Release();
     next_ = 0;
+    linesTaken_ = 0;
     lineFeed_ = kUnknown;
     if (!file_.IsOpen()) return;  // a text in memory: normalised already
     filled_ = 0;

@@ -49,6 +49,8 @@ public:
     void Release();
     // Back to the first line.
     void Rewind();
+    // How many lines have been taken: the number of the last one, from 1.
+    std::size_t LinesTaken() const { return linesTaken_; }
 
     // A read of the file failed: the lines ended there.
     bool Failed() const { return failed_; }
@@ -78,6 +80,7 @@ private:
     std::size_t blockSize_ = kBlockSize;
     bool ended_ = true;  // nothing more to read (a text in memory has nothing)
     bool failed_ = false;
+    std::size_t linesTaken_ = 0;
     std::string reason_;
 };
 

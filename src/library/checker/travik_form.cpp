@@ -128,6 +128,9 @@ void TTravikForm::TermEarlierClick() {
 }
 
 void TTravikForm::FinishRepair(bool ok, const std::string& reason) {
+    // The log is cleared and the button disabled on screen before the
+    // message that ends the repair.
+    if (repaint) repaint();
     if (!ok) {
         ui_.ShowFileMessage(MessageKind::Error, "Error changing Length Data. Click button to exit", Edit1.text,
                             reason);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ public:
     ButtonControl TermEarlier{"Reset Length to First Terminator"};
     ExitButtonControl btnExit;
     ModalResult modalResult = ModalResult::None;
+    // Set by a window that shows the form: shows the fields at once, in the
+    // middle of a handler (a repair's cleared log before its message).
+    std::function<void()> repaint;
 
     // The check, run when the window is shown.
     void FormShow();

@@ -84,10 +84,15 @@ void TravikWindow::reject() {
 
 void QtTravikPresenter::ShowModal(TTravikForm& form) {
     TravikWindow window(form, DialogParent());
+    form.repaint = [&window] {
+        window.Refresh();
+        window.repaint();
+    };
     form.FormShow();
     window.Refresh();
     if (!form.Closed()) window.exec();
     form.CloseOtherwise();
+    form.repaint = nullptr;
 }
 
 }  // namespace quorvel::travik
