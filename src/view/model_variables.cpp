@@ -5,6 +5,7 @@
 #include <map>
 
 #include "model/instruction_set.hpp"
+#include "model/instruction_codes.hpp"
 #include "model/operand_values.hpp"
 #include "view/variable_state.hpp"
 
@@ -50,19 +51,21 @@ std::vector<ModelVariable> VariablesTheModelReads(const ModelSession& session, B
         const std::uint8_t* p = file.data() + at;
         auto field = [&](int k) { return OperandInteger(info->fields[static_cast<std::size_t>(k)], p); };
         switch (*word) {
-            case 0x24: Widen(note(field(1)), static_cast<double>(field(2)), static_cast<double>(field(3))); break;
-            case 0xB3:
+            case op::IfVarRange:
+                Widen(note(field(1)), static_cast<double>(field(2)), static_cast<double>(field(3)));
+                break;
+            case op::IfInF:
                 Widen(note(field(1)), OperandReal(info->fields[2], p), OperandReal(info->fields[3], p));
                 break;
-            case 0x39: Widen(note(field(1)), 0, static_cast<double>(field(2))); break;
-            case 0x46:  // TransformCall: up to three animated angles
+            case op::IfVarAnd: Widen(note(field(1)), 0, static_cast<double>(field(2))); break;
+            case op::TransformCall:  // up to three animated angles
                 for (int k : {5, 7, 9})
                     if (field(k)) Widen(note(field(k)), 0, 16384);
                 break;
-            case 0x4A:  // LightBeamCall: the light's switch
+            case op::LightBeamCall:  // the light's switch
                 Widen(note(field(1)), 0, 1);
                 break;
-            case 0x65: case 0x66: Widen(note(field(0)), 0, 0); break;
+            case op::LoadSurfaceColor: case op::LoadShadedColor: Widen(note(field(0)), 0, 0); break;
             default: break;
         }
     }

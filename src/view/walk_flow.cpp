@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "input/code_scan.hpp"
+#include "model/instruction_codes.hpp"
 #include "model/operand_values.hpp"
 #include "view/walker.hpp"
 
@@ -128,14 +129,14 @@ void Walker::Step(std::int64_t at) {
     }
     const std::uint16_t w = PeekU16(file_.data() + at);
     switch (w) {
-        case 0x0000:
-        case 0x0001:
-        case 0x0003:
+        case op::InterpolationTable:
+        case op::TranslationTable:
+        case op::RotationTable:
             // The end word, or a data table reached without its Jump: the
             // path ends here.
             EndPath();
             return;
-        case 0x0002:
+        case op::Nop:
             if (s_.mdlFormat == kLayoutCfsDefault) {
                 // In these models the data after a Nop runs up to the next label.
                 next_ = NextTargetAfter(s_, at, end_);
@@ -166,13 +167,13 @@ void Walker::Step(std::int64_t at) {
 // Whether the code under a condition is drawn (the jump is not taken).
 bool Walker::Condition(const Instruction& in) {
     switch (in.code) {
-        case 0x24: {  // IfVarRange: jumps when the variable is outside low..high
+        case op::IfVarRange: {  // jumps when the variable is outside low..high
             std::int16_t v = vars_.Signed(static_cast<std::uint16_t>(in.Int(1)));
             return v >= in.Int(2) && v <= in.Int(3);
         }
-        case 0x39:  // IfVarAnd: jumps when no bit of the mask is set
+        case op::IfVarAnd:  // jumps when no bit of the mask is set
             return (vars_.Word(static_cast<std::uint16_t>(in.Int(1))) & in.Int(2)) != 0;
-        case 0xB3: {  // IfInF: as IfVarRange, against real bounds
+        case op::IfInF: {  // as IfVarRange, against real bounds
             double v = vars_.Signed(static_cast<std::uint16_t>(in.Int(1)));
             return v >= in.Real(2) && v <= in.Real(3);
         }
@@ -187,23 +188,23 @@ bool Walker::Condition(const Instruction& in) {
 void Walker::Act(const Instruction& in) {
     const std::int64_t after = in.offset + in.length;
     switch (in.code) {
-        case 0x0D:  // Jump
-        case 0x88:  // Jump32
-            if (in.code == 0x88 && (in.Displacement() == 1 || in.Displacement() == -1)) EndPath();
+        case op::Jump:
+        case op::Jump32:
+            if (in.code == op::Jump32 && (in.Displacement() == 1 || in.Displacement() == -1)) EndPath();
             else Jump(in.Target());
             return;
-        case 0x22: EndPath(); return;  // Return
-        case 0x23:                     // Call
-        case 0x3B:                     // PBHCall: the view draws the model in its own axes
+        case op::Return: EndPath(); return;
+        case op::Call:
+        case op::PBHCall:  // the view draws the model in its own axes
             EnterRoutine(in.offset, in.Target(), after, {});
             return;
-        case 0x8A:  // Call32
+        case op::Call32:
             if (in.Displacement() != 1 && in.Displacement() != -1) EnterRoutine(in.offset, in.Target(), after, {});
             return;
-        case 0x33:  // RotatedCall: pitch, bank, heading
+        case op::RotatedCall:  // pitch, bank, heading
             EnterRoutine(in.offset, in.Target(), after, RotationFromAngles(Degrees(in.Int(1)), Degrees(in.Int(2)), Degrees(in.Int(3))));
             return;
-        case 0x46: {  // TransformCall: each angle plus its variable's word, then the offset
+        case op::TransformCall: {  // each angle plus its variable's word, then the offset
             auto angle = [&](int k) {
                 auto var = static_cast<std::uint16_t>(in.Int(k + 1));
                 return Degrees(in.Int(k) + (var ? vars_.Signed(var) : 0));
@@ -214,62 +215,65 @@ void Walker::Act(const Instruction& in) {
             EnterRoutine(in.offset, in.Target(), after, local);
             return;
         }
-        case 0x4A:  // LightBeamCall: the beam is drawn while its light is on
+        case op::LightBeamCall:  // the beam is drawn while its light is on
             if (vars_.Word(static_cast<std::uint16_t>(in.Int(1))) != 0)
                 EnterRoutine(in.offset, in.Target(), after,
                              Translation(Vec3{static_cast<double>(in.Int(2)), static_cast<double>(in.Int(3)),
                                               static_cast<double>(in.Int(4))} * (1 / unitsPerMetre_)));
             return;
-        case 0x24: case 0x39: case 0xB3: case 0x5F: case 0x25: case 0x3A:
+        case op::IfVarRange: case op::IfVarAnd: case op::IfInF:
+        case op::IfVSize: case op::VectorJump: case op::RefPoint:
             if (!Condition(in)) Jump(in.Target());
             return;
-        case 0x34:  // SetScaleX: the units of what follows
+        case op::SetScaleX:  // the units of what follows
             unitsPerMetre_ = ScaleFromExponent(static_cast<std::int16_t>(in.Int(3))).unitsPerMetre;
             return;
-        case 0xAF: {  // Transform_Mat: a block placed by the matrix and the offset
+        case op::TransformMat: {  // a block placed by the matrix and the offset
             Placement local;
             for (int k = 0; k < 9; ++k) local.m[static_cast<std::size_t>(k)] = in.Real(3 + k);
             local.t = Vec3{in.Real(0), in.Real(1), in.Real(2)} * (1 / unitsPerMetre_);
             placements_.push_back(Combine(local, Current()));
             return;
         }
-        case 0xAD:  // Animate: the animated block drawn in its rest place
+        case op::Animate:  // the animated block drawn in its rest place
             placements_.push_back(Current());
             return;
-        case 0xAE:  // TransformEnd
+        case op::TransformEnd:
             if (placements_.size() > (frames_.empty() ? 1 : frames_.back().placementDepth + 1))
                 placements_.pop_back();
             return;
-        case 0x26:  // SetVar
-        case 0x7E:  // SetVar7E
+        case op::SetVar:
+        case op::SetVar7E:
             vars_.Set(static_cast<std::uint16_t>(in.Int(0)), static_cast<std::int32_t>(in.Int(1)));
             return;
-        case 0x4D:  // Var2Low64k and Low64k2Var: the first word's value into the second
-        case 0x4E:
+        case op::Var2Low64k:  // the first word's value into the second
+        case op::Low64k2Var:
             vars_.Set(static_cast<std::uint16_t>(in.Int(1)), vars_.Word(static_cast<std::uint16_t>(in.Int(0))));
             return;
-        case 0x1A: case 0x29: Points(in); return;
-        case 0x3E: Polygon(in, false, false); return;
-        case 0x2A: Polygon(in, false, true); return;
-        case 0x1D: Polygon(in, false, true); return;
-        case 0x20: Polygon(in, true, false); return;
-        case 0x7A: Polygon(in, true, true); return;
-        case 0x60: Polygon(in, true, true); return;
-        case 0x05: inSurface_ = true, surfaceOffset_ = in.offset, surface_.clear(); return;
-        case 0x08: EndSurface(); return;
-        case 0x0F: SurfaceStep(in, false); return;
-        case 0x10: SurfaceStep(in, true); return;
-        case 0x37: Dot(in); return;
-        case 0xB2: Light(in); return;
-        case 0xB5: VertexList(in); return;
-        case 0xB6: MaterialList(in); return;
-        case 0xB7: TextureList(in); return;
-        case 0xB8: SetMaterial(in); return;
-        case 0xB9: IndexList(in, true); return;
-        case 0xBA: IndexList(in, false); return;
-        case 0x18: Bitmap(in); return;
-        case 0x43: LoadBitMap(in); return;
-        case 0x14: case 0x50: case 0x51: case 0x52: case 0x2D: case 0x2E: case 0x30: case 0x65: case 0x66: case 0x8F:
+        case op::Points: case op::VecPoints: Points(in); return;
+        case op::Poly: Polygon(in, false, false); return;
+        case op::ShadedPoly: Polygon(in, false, true); return;
+        case op::VecPoly: Polygon(in, false, true); return;
+        case op::TexPoly: Polygon(in, true, false); return;
+        case op::ShadedTexPoly: Polygon(in, true, true); return;
+        case op::TexVecPoly: Polygon(in, true, true); return;
+        case op::StartSurface: inSurface_ = true, surfaceOffset_ = in.offset, surface_.clear(); return;
+        case op::EndSurface: EndSurface(); return;
+        case op::MoveToPt: SurfaceStep(in, false); return;
+        case op::DrawToPt: SurfaceStep(in, true); return;
+        case op::Dot: Dot(in); return;
+        case op::Light: Light(in); return;
+        case op::VertexList: VertexList(in); return;
+        case op::MaterialList: MaterialList(in); return;
+        case op::TextureList: TextureList(in); return;
+        case op::SetMaterial: SetMaterial(in); return;
+        case op::DrawTriList: IndexList(in, true); return;
+        case op::DrawLineList: IndexList(in, false); return;
+        case op::Bitmap: Bitmap(in); return;
+        case op::LoadBitMap: LoadBitMap(in); return;
+        case op::ShadedColor: case op::ShadedColorAlt: case op::LineColor: case op::SurfaceColor:
+        case op::RGBSColor: case op::RGBLColor: case op::Brightness:
+        case op::LoadSurfaceColor: case op::LoadShadedColor: case op::Transparency:
             Colour(in);
             return;
         default:

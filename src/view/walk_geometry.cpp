@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "model/instruction_codes.hpp"
 #include "view/colours.hpp"
 #include "view/walker.hpp"
 
@@ -73,7 +74,7 @@ Vec3 Walker::NormalInModel(Vec3 direction) const {
 // their position.
 void Walker::Points(const Instruction& in) {
     EnterPart(in.offset);
-    const bool normals = in.code == 0x29;
+    const bool normals = in.code == op::VecPoints;
     const std::int64_t first = in.Int(0);
     const std::uint32_t n = in.ItemCount();
     const std::int64_t last = std::min<std::int64_t>(first + n, 65536);
@@ -280,17 +281,20 @@ void Walker::Colour(const Instruction& in) {
                     static_cast<std::uint8_t>(in.Int(3)), 255};
     };
     switch (in.code) {
-        case 0x14: case 0x50: case 0x52: fill_ = palette(); return;  // ShadedColor, SurfaceColor
-        case 0x51: line_ = palette(); return;                         // LineColor
-        case 0x2D: fill_ = rgb(); return;                             // RGBSColor
-        case 0x2E: line_ = rgb(); return;                             // RGBLColor
-        case 0x30: brightness_ = std::clamp(static_cast<double>(in.Int(0)) / 32767.0, 0.0, 1.0); return;
-        case 0x65: case 0x66: {  // LoadSurfaceColor, LoadShadedColor: the colour pair in a variable
+        case op::ShadedColor:
+        case op::ShadedColorAlt:
+        case op::SurfaceColor: fill_ = palette(); return;
+        case op::LineColor: line_ = palette(); return;
+        case op::RGBSColor: fill_ = rgb(); return;
+        case op::RGBLColor: line_ = rgb(); return;
+        case op::Brightness: brightness_ = std::clamp(static_cast<double>(in.Int(0)) / 32767.0, 0.0, 1.0); return;
+        case op::LoadSurfaceColor:
+        case op::LoadShadedColor: {  // the colour pair in a variable
             std::uint16_t w = vars_.Word(static_cast<std::uint16_t>(in.Int(0)));
             fill_ = PaletteColour(static_cast<std::uint8_t>(w & 0xFF), static_cast<std::uint8_t>(w >> 8));
             return;
         }
-        case 0x8F: transparent_ = in.Int(0) != 0; return;
+        case op::Transparency: transparent_ = in.Int(0) != 0; return;
         default: return;
     }
 }

@@ -330,7 +330,9 @@ TEST(Evaluator, TheWalkIsBounded) {
         EXPECT_LT(d.stepsWalked, limits.steps + 10) << k.what;
         EXPECT_NE(DescribeWalkEnd(d).find(k.says), std::string::npos) << k.what << ": " << DescribeWalkEnd(d);
         // A loop is found in its first rounds, long before the bound.
-        if (k.end == WalkEnd::Loop) EXPECT_LT(d.stepsWalked, 100) << k.what;
+        if (k.end == WalkEnd::Loop) {
+            EXPECT_LT(d.stepsWalked, 100) << k.what;
+        }
     }
     // Drawing that fans out ends at the vertex bound.
     CodeBuilder c = Entry(8);
