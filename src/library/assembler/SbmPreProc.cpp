@@ -8,7 +8,7 @@
 
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
-#include "library/assembler/driver.hpp"
+#include "library/assembler/assembly_files.hpp"
 #include "library/assembler/statement_table.hpp"
 #include "library/assembler/tokenizer.hpp"
 #include "model/instruction_set.hpp"

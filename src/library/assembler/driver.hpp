@@ -6,20 +6,10 @@
 #include <string_view>
 
 #include "common/ui_port.hpp"
+#include "library/assembler/assembly_files.hpp"
 #include "library/assembler/assembly_state.hpp"
 
 namespace quorvel::library {
-
-// The files of one call, all in the source's folder.
-struct AssemblyFiles {
-    std::string folder;  // ends in the separator
-    std::string base;    // name up to and including its first ".", or empty
-    std::string log;     // folder + "AsmErr.log"
-    std::string preprocessed;  // folder + base + "ppf"
-    std::string output;        // folder + base + "bgl"
-};
-
-AssemblyFiles FilesForSource(const std::string& sourcePath);
 
 // True when the process formats 1.0 with a decimal comma.
 bool SystemUsesDecimalComma();
