@@ -485,6 +485,9 @@ TEST_F(SafeWriteCli, TemporaryFilesOfKilledWritersGoWithTheNextWrite) {
             testkit::Wait(run);
         }
         RecordProperty(std::string("leftBy_") + c.name, static_cast<int>(testkit::TemporaryFilesIn(dir.string()).size()));
+        // A writer that finished before its kill has left the long code in
+        // the model, which the next update would refuse to read.
+        Put("plane.mdl", model);
         testkit::Finished r = Run(c.args);
         ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
         EXPECT_TRUE(testkit::TemporaryFilesIn(dir.string()).empty());
