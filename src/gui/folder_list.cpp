@@ -4,30 +4,10 @@
 #include <QStyle>
 
 #include <utility>
-#include <vector>
 
-#include "common/platform.hpp"
 #include "gui/form_binding.hpp"
 
 namespace quorvel::gui {
-
-namespace {
-
-// The folders from the root down to `folder`, each as its full path.
-std::vector<std::string> Ancestors(const std::string& folder) {
-    std::vector<std::string> paths;
-    const std::string root = FolderTree{folder, {}}.Root();
-    paths.push_back(root.empty() ? folder : root);
-    for (std::size_t pos = root.size(); pos < folder.size();) {
-        std::size_t next = pos;
-        while (next < folder.size() && !IsPathSeparator(folder[next])) ++next;
-        if (next > pos) paths.push_back(folder.substr(0, next));
-        pos = next + 1;
-    }
-    return paths;
-}
-
-}  // namespace
 
 FolderList::FolderList(QWidget* parent, const char* name, std::function<void(const std::string&)> moveTo)
     : QListWidget(parent) {
@@ -45,18 +25,10 @@ void FolderList::Show(const FolderTree& tree) {
     clear();
     const QIcon closed = QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);
     const QIcon open = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const auto ancestors = Ancestors(tree.folder);
-    int depth = 0;
-    for (const auto& path : ancestors) {
-        std::string name = depth == 0 ? path : FileNameOf(path);
-        auto* item = new QListWidgetItem(open, QString(depth * 2, ' ') + ToQt(name), this);
-        item->setData(Qt::UserRole, ToQt(path));
-        ++depth;
-    }
-    setCurrentRow(count() - 1);
-    for (const auto& sub : tree.subfolders) {
-        auto* item = new QListWidgetItem(closed, QString(depth * 2, ' ') + ToQt(sub), this);
-        item->setData(Qt::UserRole, ToQt(WithTrailingSeparator(tree.folder) + sub));
+    for (const FolderListEntry& entry : FolderListEntries(tree)) {
+        auto* item = new QListWidgetItem(entry.open ? open : closed, QString(entry.depth * 2, ' ') + ToQt(entry.name), this);
+        item->setData(Qt::UserRole, ToQt(entry.path));
+        if (entry.open) setCurrentRow(count() - 1);
     }
 }
 

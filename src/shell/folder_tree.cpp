@@ -50,6 +50,23 @@ bool FolderTree::Enter(const std::string& subfolder) {
 
 std::string FolderTree::Root() const { return PathText(NativePath(folder).root_path()); }
 
+std::vector<FolderListEntry> FolderListEntries(const FolderTree& tree) {
+    std::vector<FolderListEntry> entries;
+    const std::string& folder = tree.folder;
+    const std::string root = tree.Root();
+    int depth = 0;
+    entries.push_back({root.empty() ? folder : root, root.empty() ? folder : root, depth++, true});
+    for (std::size_t pos = root.size(); pos < folder.size();) {
+        std::size_t next = pos;
+        while (next < folder.size() && !IsPathSeparator(folder[next])) ++next;
+        if (next > pos) entries.push_back({folder.substr(pos, next - pos), folder.substr(0, next), depth++, true});
+        pos = next + 1;
+    }
+    for (const auto& sub : tree.subfolders)
+        entries.push_back({sub, WithTrailingSeparator(folder) + sub, depth, false});
+    return entries;
+}
+
 std::vector<std::string> DriveItems() { return DriveRoots(); }
 
 int DriveIndexOf(const FolderTree& tree, const std::vector<std::string>& drives) {

@@ -22,6 +22,17 @@ struct FolderTree {
     std::string Root() const;
 };
 
+// One line of a folder list as the folder dialogs show it: the folders from
+// the root down to the current one (open), then the current folder's
+// subfolders (closed), each indented by its depth.
+struct FolderListEntry {
+    std::string name;  // as shown: the root's whole path, else the folder's own name
+    std::string path;  // where choosing the line moves the tree
+    int depth = 0;
+    bool open = false;  // on the way down to the current folder, or the current one
+};
+std::vector<FolderListEntry> FolderListEntries(const FolderTree& tree);
+
 // The drives of the drive list, and the index of the tree's own in it.
 std::vector<std::string> DriveItems();
 int DriveIndexOf(const FolderTree& tree, const std::vector<std::string>& drives);
