@@ -1,19 +1,14 @@
-// The shell's modal windows in the Windows API, one view each: shown by the
-// program's UI port when the shell asks for them. Each runs its own modal
+// The views of the shell's modal windows on Windows, one each, as the
+// program shows them (win_ports.hpp's ModalViews). Each runs its own modal
 // loop over the active window of the program and returns once the form has
 // its result.
 #pragma once
 
-namespace quorvel {
-class TfrmConfig;
-class TfmAbout;
-class TFmScaErr;
-class TForm2;
-class TSelDir;
-class TPickDirectory;
-}  // namespace quorvel
+#include "win32/win_ports.hpp"
 
 namespace quorvel::win32 {
+
+ModalViews NativeModalViews();
 
 void ShowConfigWindow(TfrmConfig& form);
 void ShowAboutWindow(TfmAbout& form);
