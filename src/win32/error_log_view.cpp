@@ -56,18 +56,11 @@ void ShowErrorLogWindow(TFmScaErr& form) {
     HWND where = b.Memo(d.Handle(), "memSource", form.memSource, {340, 8, 156, 144});
     b.Button(d.Handle(), "BitBtn1", form.BitBtn1, {78, 160, 88, 30}, [&] { d.Run([&] { form.BitBtn1Click(); }); });
     b.Button(d.Handle(), "BitBtn2", form.BitBtn2, {178, 160, 88, 30}, [&] { d.Run([&] { form.BitBtn2Click(); }); });
-    // The buttons say what Return and Escape do; a text box would keep them.
-    d.OnMessages([&](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-        if (msg != WM_COMMAND || lParam != 0 || LOWORD(wParam) != IDCANCEL) return false;
-        d.Run([&] { form.BitBtn2Click(); });
-        result = 0;
-        return true;
-    });
 
     auto hook = [&](HWND other) {
         return [&, other](HWND self, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
             switch (msg) {
-                case WM_GETDLGCODE:
+                case WM_GETDLGCODE:  // Return and Escape are the window's, not the text's
                     if (lParam) {
                         const auto* key = reinterpret_cast<const MSG*>(lParam);
                         if (key->message == WM_KEYDOWN && (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE)) {
