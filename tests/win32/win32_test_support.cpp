@@ -142,7 +142,16 @@ void CALLBACK Answers::Tick(HWND, UINT, UINT_PTR, DWORD) {
 
 void Answers::RunStep() {
     // A step's action may open a window of its own, whose loop calls here.
-    if (busy_ || steps_.empty()) return;
+    if (busy_) return;
+    if (steps_.empty()) {
+        if (!otherBoxes) return;
+        if (HWND box = FindMessageBox()) {
+            boxes_.push_back({FromWide(ControlText(box)), FromWide(ControlText(GetDlgItem(box, 0xFFFF)))});
+            seen_.push_back("box:" + boxes_.back().text);
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(otherBoxes, BN_CLICKED), 0);
+        }
+        return;
+    }
     busy_ = true;
     Step step = steps_.front();
     if (step.tryNow()) steps_.erase(steps_.begin());
