@@ -256,10 +256,11 @@ bool SaveScreenshot(HWND window, const std::string& name) {
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(mem, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(mem, bitmap);
-    // What the screen shows of the window, where it is on top; else the
-    // window paints itself into the bitmap.
-    BOOL ok = BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    if (!ok || GetForegroundWindow() != window) ok = PrintWindow(window, mem, 0);
+    // The window paints itself, frame and all, into the bitmap (a virtual
+    // display has no window manager to draw the frame); else what the
+    // screen shows of it.
+    BOOL ok = PrintWindow(window, mem, 0);
+    if (!ok) ok = BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
     GdiFlush();
     std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
     const auto* px = static_cast<const unsigned char*>(bits);
