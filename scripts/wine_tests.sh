@@ -184,6 +184,9 @@ done
 # native cycle's above, byte for byte), a failed assembly's log; each
 # window's picture lands in $win64/screenshots.
 view_tests() {
+  # Windows' frames drawn by Wine itself: a virtual display has no window
+  # manager to draw them, and the screenshots should show them.
+  wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
   QUORVEL_SAMPLES=$(winpath "$PWD/$native/samples") QUORVEL_NATIVE_CYCLE=$(winpath "$nat") \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$loader64" "$win64/win32_view_tests.exe"
 }
