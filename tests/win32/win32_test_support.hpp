@@ -57,6 +57,11 @@ public:
     // The next time the program's window `name` is shown, `act` runs on it.
     Answers& Window(const std::string& name, std::function<void(quorvel::win32::Window&)> act);
 
+    // Notes something seen outside the steps (a stand-in view).
+    void Note(const std::string& seen) { seen_.push_back(seen); }
+    // Answers every message box left over with `button` once the steps are
+    // done (0: leaves them to the test).
+    int otherBoxes = 0;
     // What was seen, in order: "box:TEXT", "file:TITLE", "window:NAME".
     const std::vector<std::string>& Seen() const { return seen_; }
     const std::vector<SeenBox>& Boxes() const { return boxes_; }
