@@ -6,51 +6,56 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "shell/uPreview.hpp"
+#include "win32/win_window.hpp"
 
 namespace quorvel::win32 {
 
-class PreviewView {
+class PreviewView : public Window {
 public:
     // A window of its own beside `owner`; shown while the form is visible.
     PreviewView(TPreviewForm& form, HWND owner);
-    ~PreviewView();
-    PreviewView(const PreviewView&) = delete;
-    PreviewView& operator=(const PreviewView&) = delete;
+    ~PreviewView() override;
 
     // Copies the form into the window: caption, track bars, labels,
     // visibility; the drawing area is painted again.
     void Refresh();
 
-    HWND Window() const { return window_; }
+    // The drawing area; the other controls by their names in `bind`
+    // ("btnReset", "btnClose", "lblInstruction", "lblStatus", and
+    // "tbVariableN" with its label "lblVariableN").
     HWND Canvas() const { return canvas_; }
-    // A child by the form's name ("btnReset", "lblInstruction",
-    // "tbVariable0", ...), or null.
-    HWND Find(const std::string& name) const;
+
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnClose() override;
+    void OnDpiChanged() override { Layout(); }
 
 private:
-    static LRESULT CALLBACK FrameProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK CanvasProc(HWND, UINT, WPARAM, LPARAM);
-    LRESULT OnFrame(UINT, WPARAM, LPARAM);
     LRESULT OnCanvas(UINT, WPARAM, LPARAM);
+    HWND Child(const wchar_t* cls, const wchar_t* text, DWORD style, int id, const std::string& name);
     void Layout();
     void BuildTrackBars();
     void Paint(HDC dc, const RECT& area) const;
-    int Scaled(int pixels) const;
-    void CloseWindow();
 
     TPreviewForm& form_;
-    HWND window_ = nullptr;
     HWND canvas_ = nullptr;
     HWND heading_ = nullptr, instructionHeading_ = nullptr, lblInstruction_ = nullptr, lblStatus_ = nullptr;
     HWND btnReset_ = nullptr, btnClose_ = nullptr;
     std::vector<HWND> trackBars_, trackLabels_;
     std::vector<std::string> shownVariables_;
-    HFONT font_ = nullptr, boldFont_ = nullptr;
+    HFONT boldFont_ = nullptr;  // the clicked face's label
     bool refreshing_ = false;
 };
+
+// The Preview beside its owner as the form has it: made the first time the
+// form is visible, then shown, refreshed or hidden with it; with the owner
+// closed (`ownerClosed`), hidden.
+void FollowPreview(std::unique_ptr<PreviewView>& view, TPreviewForm& form, HWND owner, bool ownerClosed);
 
 }  // namespace quorvel::win32

@@ -33,6 +33,7 @@ QuorvelProgram::QuorvelProgram(ShellEnvironment environment, UiPort* dialogs, Mo
     view_ = std::make_unique<MainWindowView>(*form_);
     p.ui.SetRepaint([this] { view_->RepaintNow(); });
     p.timer.SetAfterTick([this] { view_->Refresh(); });
+    view_->afterRefresh = [this] { FollowPreview(preview_, form_->Preview, view_->Handle(), form_->closed); };
 }
 
 void QuorvelProgram::Start() {

@@ -8,6 +8,7 @@
 #include "shell/Unit1.hpp"
 #include "shell/system_ports.hpp"
 #include "win32/main_window_view.hpp"
+#include "win32/preview_view.hpp"
 #include "win32/win_ports.hpp"
 
 namespace quorvel::win32 {
@@ -43,12 +44,15 @@ public:
     TForm1& Form() { return *form_; }
     MainWindowView& Window() { return *view_; }
     ProgramPorts& Ports() { return *ports_; }
+    // The Preview window, once the form has shown it.
+    PreviewView* Preview() { return preview_.get(); }
 
 private:
     NativeDialogUi nativeDialogs_;
     std::unique_ptr<ProgramPorts> ports_;
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<MainWindowView> view_;
+    std::unique_ptr<PreviewView> preview_;
 };
 
 }  // namespace quorvel::win32
