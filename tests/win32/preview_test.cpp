@@ -9,9 +9,11 @@
 
 #include <memory>
 
+#include "common/file_io.hpp"
 #include "common/ui_port.hpp"
 #include "input/open_model.hpp"
 #include "model_builder.hpp"
+#include "program_fixture.hpp"
 #include "sample_aircraft.hpp"
 #include "win32/preview_view.hpp"
 #include "win32/win_text.hpp"
@@ -166,6 +168,39 @@ TEST_F(Preview, CloseEscapeAndTheOwnersEndHideIt) {
         EXPECT_FALSE(form.visible) << c.how;
         EXPECT_FALSE(IsWindowVisible(view->Handle())) << c.how;
     }
+}
+
+// In the program: the main window's Preview button opens it beside the
+// main window on the model opened, and it goes when the program closes.
+TEST(PreviewInTheProgram, OpensFromTheMainWindowAndEndsWithIt) {
+    test::ProgramFolder folder("preview_program");
+    folder.Configure();
+    test::Answers answers;
+    test::StandIns views(answers, folder.work);
+    QuorvelProgram program(folder.Environment(), nullptr, views.Views());
+    program.Start();
+    const std::string model = folder.work + "cub.mdl";
+    testkit::ModelOptions o;
+    o.fullRoom = false;
+    const auto bytes = testkit::BuildModel(7, testkit::BuildSampleAircraftCode(), o);
+    ASSERT_TRUE(WriteFileAtomically(model, std::string(bytes.begin(), bytes.end())));
+    answers.FileDialog(model).MessageBox(IDOK);  // no texture folder beside the model: said so
+    ASSERT_TRUE(test::Click(program.Window().bind.Find("sbOpen")));
+    ASSERT_TRUE(program.Form().Opened());
+    EXPECT_EQ(program.Preview(), nullptr);  // made only when asked for
+    ASSERT_TRUE(test::Click(program.Window().bind.Find("btnPreview")));
+    PreviewView* preview = program.Preview();
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(IsWindowVisible(preview->Handle()));
+    EXPECT_EQ(test::Text(preview->Handle()), "Preview - cub.mdl");
+    EXPECT_EQ(GetWindow(preview->Handle(), GW_OWNER), program.Window().Handle());
+    EXPECT_FALSE(program.Form().Preview.picture.faces.empty());
+
+    answers.MessageBox(IDYES);
+    ASSERT_TRUE(program.Window().ChooseMenu("Exit1"));
+    EXPECT_TRUE(answers.Done());
+    EXPECT_FALSE(program.Form().Preview.visible);
+    EXPECT_FALSE(IsWindowVisible(preview->Handle()));
 }
 
 }  // namespace
