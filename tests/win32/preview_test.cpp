@@ -15,6 +15,7 @@
 #include "model_builder.hpp"
 #include "program_fixture.hpp"
 #include "sample_aircraft.hpp"
+#include "win32/modal_views.hpp"
 #include "win32/preview_view.hpp"
 #include "win32/win_text.hpp"
 #include "win32_test_support.hpp"
@@ -170,15 +171,23 @@ TEST_F(Preview, CloseEscapeAndTheOwnersEndHideIt) {
     }
 }
 
-// In the program: the main window's Preview button opens it beside the
-// main window on the model opened, and it goes when the program closes.
+// In the program, with its own windows: the main window's Preview button
+// opens it beside the main window on the model opened, and it goes when
+// the program closes.
 TEST(PreviewInTheProgram, OpensFromTheMainWindowAndEndsWithIt) {
     test::ProgramFolder folder("preview_program");
     folder.Configure();
     test::Answers answers;
-    test::StandIns views(answers, folder.work);
-    QuorvelProgram program(folder.Environment(), nullptr, views.Views());
+    // The program's own windows: the splash is answered as a person does,
+    // once its OK is there.
+    QuorvelProgram program(folder.Environment(), nullptr, NativeModalViews());
+    answers.Window("TfmAbout", [](Window& w) {
+        ASSERT_TRUE(PumpUntil([&w] { return test::Shown(w.bind.Find("OkBtn")); }, 5000));
+        PostMessageW(w.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w.bind.Find("OkBtn")), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(w.bind.Find("OkBtn")));
+    });
     program.Start();
+    ASSERT_TRUE(answers.Done());
     const std::string model = folder.work + "cub.mdl";
     testkit::ModelOptions o;
     o.fullRoom = false;
