@@ -112,12 +112,16 @@ TEST_F(SmallWindows, ConfigurationSavesBothFoldersAndBrowsesWithThePickerOverIt)
         ASSERT_TRUE(tips);
         EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 4);
         Shoot(w, "configuration");
-        configCentre = Centre(w.Handle());
         test::Type(w.bind.Find("SourceDir"), "");
         PostClick(w.bind.Find("btnSaveCfg"));
     });
     answers.MessageBox(IDOK);  // "Both folder entries are required"; the window stays
-    answers.Window("TfrmConfig", [&](Window& w) { PostClick(w.bind.Find("btnSce")); });
+    answers.Window("TfrmConfig", [&](Window& w) {
+        // Moved by the user first: the picker follows the window.
+        SetWindowPos(w.Handle(), nullptr, 520, 420, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        configCentre = Centre(w.Handle());
+        PostClick(w.bind.Find("btnSce"));
+    });
     answers.Window("TPickDirectory", [&](Window& w) {
         pickerCentre = Centre(w.Handle());
         test::Type(w.bind.Find("Edit1"), dir + "asm");
@@ -138,8 +142,9 @@ TEST_F(SmallWindows, ConfigurationSavesBothFoldersAndBrowsesWithThePickerOverIt)
     EXPECT_EQ(settings.sourceDir, dir + "asm\\");
     EXPECT_EQ(ReadTextFile(dir + "Quorvel.ini").value_or(""),
               "[Assembler]\r\n" + dir + "\r\n[SourcePath]\r\n" + dir + "asm\\\r\n");
-    // The picker opened centred over the window that called it (the form
-    // counts its frame, the window its client area: a border's difference).
+    // The picker opened centred over the window that called it, where it
+    // stood then (the form counts its frame, the window its client area: a
+    // border's difference).
     EXPECT_LE(std::abs(pickerCentre.x - configCentre.x), 16);
     EXPECT_LE(std::abs(pickerCentre.y - configCentre.y), 16);
 }
