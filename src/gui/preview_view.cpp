@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -77,12 +78,23 @@ void PaintSelection(QPainter& p, const Picture& picture, std::optional<std::size
 }
 
 // A small swatch and its words, for the legend under the count line.
-QLabel* Swatch(const QColor& colour, const QString& text, bool dashed, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    const QString box = dashed ? QString("border: 1px dashed %1;").arg(colour.name())
-                               : QString("background: %1; border: 1px solid %2;").arg(colour.name(), colour.darker(140).name());
-    label->setText(QString("<span style='%1'>&nbsp;&nbsp;&nbsp;&nbsp;</span>&nbsp;%2").arg(box, text));
-    return label;
+QWidget* Swatch(const QColor& colour, const QString& text, bool dashed, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    QPixmap box(16, 12);
+    box.fill(Qt::transparent);
+    QPainter p(&box);
+    p.setPen(QPen(dashed ? colour : colour.darker(140), 1, dashed ? Qt::DashLine : Qt::SolidLine));
+    p.setBrush(dashed ? QBrush(Qt::NoBrush) : QBrush(colour));
+    p.drawRect(QRectF(0.5, 0.5, 15, 11));
+    p.end();
+    auto* swatch = new QLabel(row);
+    swatch->setPixmap(box);
+    layout->addWidget(swatch);
+    layout->addWidget(new QLabel(text, row), 1);
+    return row;
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ void PreviewNewCodeTest::theEditIsSeenBeforeItIsWritten() {
     QVERIFY(Click(&view, "sbOpen"));
     QVERIFY(form.Opened());
     QVERIFY(!view.findChild<QWidget*>("btnPreviewNew")->isVisible());
+    QVERIFY(Click(&view, "sbNext"));
     dialogs.saveAnswers = {src + "cub.scx"};
     QVERIFY(Click(&view, "btnOK"));
     QVERIFY(EditListing(src + "cub.scx"));
@@ -77,6 +78,8 @@ void PreviewNewCodeTest::theEditIsSeenBeforeItIsWritten() {
     QWidget* offer = view.findChild<QWidget*>("btnPreviewNew");
     QVERIFY(offer && offer->isVisible() && offer->isEnabled());
     QVERIFY(view.findChild<QWidget*>("sbUpdate")->isEnabled());
+    QString why = SaveScreenshot(&view, "main_output_new_code_offered");
+    QVERIFY2(why.isEmpty(), qPrintable(why));
     QVERIFY(Click(&view, "btnPreviewNew"));
     gui::PreviewView* preview = view.Preview();
     QVERIFY(preview && preview->isVisible());
@@ -88,6 +91,8 @@ void PreviewNewCodeTest::theEditIsSeenBeforeItIsWritten() {
     QVERIFY(ReadWholeFile(sample).value_or(std::vector<std::uint8_t>{}) == before);  // nothing written
     QVERIFY(preview->width() >= 1100);
     QVERIFY(WaitFor([&] { return form.Preview.imgWidth == preview->Canvas()->width(); }));
+    why = SaveScreenshot(preview, "preview_new_code");
+    QVERIFY2(why.isEmpty(), qPrintable(why));
 
     // A click on the added face names it as the new code's own.
     std::optional<std::size_t> added;
@@ -102,8 +107,6 @@ void PreviewNewCodeTest::theEditIsSeenBeforeItIsWritten() {
         QTest::mouseClick(preview->Canvas(), Qt::LeftButton, Qt::NoModifier, inside.toPoint());
         QCOMPARE(TextOf(preview, "lblInstruction"), QString("a face the new code adds"));
     }
-    QString why = SaveScreenshot(preview, "preview_new_code");
-    QVERIFY2(why.isEmpty(), qPrintable(why));
 
     // One slider moves both drawings.
     auto* slider = preview->findChild<QSlider*>("tbVariable0");
