@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/platform.hpp"
 #include "common/text_format.hpp"
 #include "input/open_model.hpp"
 
@@ -134,7 +135,8 @@ void PrintFileError(const std::string& text, const std::string& path, const std:
     PrintError(FileMessageLine(text, path, reason));
 }
 
-std::string JsonString(const std::string& s) {
+std::string JsonString(const std::string& text) {
+    const std::string s = Utf8FromSystemText(text);
     std::string out = "\"";
     for (std::size_t i = 0; i < s.size();) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
