@@ -1,5 +1,7 @@
 #include "gui/preview_view.hpp"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,6 +11,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -120,16 +123,20 @@ void PreviewCanvas::paintEvent(QPaintEvent*) {
     }
     // The model's code on the left, the new code on the right, and over the
     // new code the outlines of the faces it moved or removed, where they were.
+    // Each half keeps to its own side, however close the camera comes.
     const int half = width() / 2;
+    p.setClipRect(QRect(0, 0, half, height()));
     PaintFaces(p, form_.oldPicture, &form_.oldFaceChanges);
+    PaintSelection(p, form_.oldPicture, form_.selectedOldFace);
+    p.setClipRect(QRect(half, 0, width() - half, height()));
     PaintFaces(p, form_.picture, &form_.faceChanges);
     p.setBrush(Qt::NoBrush);
     for (const ScreenFace& former : form_.formerFaces) {
         p.setPen(QPen(kMoved.darker(130), 1.0, Qt::DashLine));
         p.drawPolygon(PolygonOf(former));
     }
-    PaintSelection(p, form_.oldPicture, form_.selectedOldFace);
     PaintSelection(p, form_.picture, form_.selectedFace);
+    p.setClipping(false);
     p.setPen(QPen(QColor(150, 156, 164), 1));
     p.drawLine(QPointF(half + 0.5, 0), QPointF(half + 0.5, height()));
     QFont bold = font();
@@ -276,7 +283,10 @@ void PreviewView::Refresh() {
     lblChanges_->setVisible(form_.comparing);
     legend_->setVisible(form_.comparing);
     // Two drawings side by side want the room of two.
-    if (form_.comparing && !shownComparing_ && width() < kComparingWidth) resize(kComparingWidth, height());
+    if (form_.comparing && !shownComparing_ && width() < kComparingWidth) {
+        const int room = screen() ? screen()->availableGeometry().width() - 16 : kComparingWidth;
+        resize(std::max(width(), std::min(kComparingWidth, room)), height());
+    }
     shownComparing_ = form_.comparing;
     refreshing_ = false;
     if (form_.visible && !isVisible()) show();

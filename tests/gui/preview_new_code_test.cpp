@@ -4,8 +4,12 @@
 // with the changes marked, follows one slider in both, and after the update
 // shows the model's own code again. Pictures of both under build/screenshots.
 #include <QLabel>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
+
+#include <algorithm>
+#include <optional>
 
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
@@ -89,7 +93,8 @@ void PreviewNewCodeTest::theEditIsSeenBeforeItIsWritten() {
     QCOMPARE(TextOf(preview, "lblChanges"), QString::fromStdString(DescribeFaceChanges(form.Preview.changes())));
     QVERIFY(preview->findChild<QLabel*>("lblChanges")->isVisible());
     QVERIFY(ReadWholeFile(sample).value_or(std::vector<std::uint8_t>{}) == before);  // nothing written
-    QVERIFY(preview->width() >= 1100);
+    // Two drawings want the room of two, as far as the screen has it.
+    QVERIFY(preview->width() >= std::min(1100, preview->screen()->availableGeometry().width() - 16));
     QVERIFY(WaitFor([&] { return form.Preview.imgWidth == preview->Canvas()->width(); }));
     why = SaveScreenshot(preview, "preview_new_code");
     QVERIFY2(why.isEmpty(), qPrintable(why));

@@ -477,6 +477,8 @@ TEST_F(Assembling, TheNewCodeIsSeenBesideTheModelBeforeItIsWritten) {
     EXPECT_FALSE(f.Preview.visible);
     f.btnPreviewClick();
     const std::size_t modelFaces = f.Preview.drawing().polygons.size();
+    f.Preview.imgMouseWheel(2);
+    const double zoom = f.Preview.camera.zoom;
     AddAFace(source);
     f.rgAsmblrClick(2);
     f.Compile1Click();
@@ -488,13 +490,16 @@ TEST_F(Assembling, TheNewCodeIsSeenBesideTheModelBeforeItIsWritten) {
     EXPECT_EQ(FilesUnder(work), filesBefore);
     EXPECT_TRUE(ui.messages.empty()) << LastMessage();
     ASSERT_TRUE(f.Preview.comparing);
+    EXPECT_EQ(f.Preview.camera.zoom, zoom);  // the view the user turned to stays
     EXPECT_EQ(f.Preview.lblChanges, "1 face added");
     EXPECT_EQ(f.Preview.oldDrawing().polygons.size(), modelFaces);
     EXPECT_EQ(f.Preview.drawing().polygons.size(), modelFaces + 1);
     EXPECT_EQ(std::count(f.Preview.faceChanges.begin(), f.Preview.faceChanges.end(), FaceChange::Added), 1);
     EXPECT_EQ(f.Preview.faceChanges.size(), f.Preview.picture.faces.size());
     EXPECT_EQ(f.Preview.oldFaceChanges.size(), f.Preview.oldPicture.faces.size());
-    // The model's code in the left half, the new code in the right one.
+    // The model's code in the left half, the new code in the right one
+    // (seen whole, as the window opens).
+    f.Preview.imgMouseWheel(-2);
     for (const ScreenFace& face : f.Preview.oldPicture.faces)
         for (const Point2& p : face.points) EXPECT_LE(p.x, f.Preview.imgWidth / 2 + 1);
     for (const ScreenFace& face : f.Preview.picture.faces)
