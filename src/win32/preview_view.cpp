@@ -23,6 +23,37 @@ COLORREF ColourOf(const Rgba& c) { return RGB(c.r, c.g, c.b); }
 // A face's edge: its own colour a fifth darker.
 COLORREF EdgeOf(const Rgba& c) { return RGB(c.r * 4 / 5, c.g * 4 / 5, c.b * 4 / 5); }
 
+// The marks of a comparison: a changed face in its colour, shaded as its
+// own colour was; an unchanged one paled, so that the changes stand out.
+constexpr COLORREF kAdded = RGB(30, 170, 60), kRemoved = RGB(215, 40, 40), kMoved = RGB(240, 150, 0);
+constexpr COLORREF kFormer = RGB(185, 115, 0);  // where a moved or removed face was
+constexpr int kComparingWidth = 1120;           // two drawings side by side want the room of two
+
+COLORREF Mix(COLORREF a, COLORREF b, double share) {
+    auto part = [share](int x, int y) { return static_cast<int>(x * (1 - share) + y * share + 0.5); };
+    return RGB(part(GetRValue(a), GetRValue(b)), part(GetGValue(a), GetGValue(b)), part(GetBValue(a), GetBValue(b)));
+}
+
+COLORREF Lighter(COLORREF c, int percent) {
+    auto part = [percent](int x) { return std::min(255, x * percent / 100); };
+    return RGB(part(GetRValue(c)), part(GetGValue(c)), part(GetBValue(c)));
+}
+
+COLORREF MarkedFill(const ScreenFace& face, FaceChange change) {
+    const COLORREF own = RGB(face.fill.r, face.fill.g, face.fill.b);
+    const int brightest = std::max({face.fill.r, face.fill.g, face.fill.b});
+    const int darkest = std::min({face.fill.r, face.fill.g, face.fill.b});
+    const double light = (brightest + darkest) / 510.0;
+    auto tinted = [&](COLORREF mark) { return Lighter(Mix(mark, own, 0.15), static_cast<int>(70 + 60 * light)); };
+    switch (change) {
+        case FaceChange::Same: return Mix(own, kBackground, 0.45);
+        case FaceChange::Added: return tinted(kAdded);
+        case FaceChange::Removed: return tinted(kRemoved);
+        case FaceChange::Moved: return tinted(kMoved);
+    }
+    return own;
+}
+
 std::vector<POINT> PointsOf(const ScreenFace& face) {
     std::vector<POINT> points;
     points.reserve(face.points.size());
@@ -77,6 +108,10 @@ PreviewView::PreviewView(TPreviewForm& form, HWND owner) : form_(form) {
     heading_ = Child(L"STATIC", L"Variables the model reads:", SS_LEFT, 0, "lblVariables");
     instructionHeading_ = Child(L"STATIC", L"Clicked face drawn at:", SS_LEFT, 0, "lblClicked");
     lblInstruction_ = Child(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 0, "lblInstruction");
+    lblChanges_ = Child(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 0, "lblChanges");
+    legend_ = Child(L"STATIC", L"", SS_OWNERDRAW, 0, "legend");
+    ShowWindow(lblChanges_, SW_HIDE);  // while comparing only
+    ShowWindow(legend_, SW_HIDE);
     lblStatus_ = Child(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 0, "lblStatus");
     btnReset_ = Child(L"BUTTON", L"&Reset View", BS_PUSHBUTTON | WS_TABSTOP, kResetId, "btnReset");
     btnClose_ = Child(L"BUTTON", L"&Close", BS_PUSHBUTTON | WS_TABSTOP, kCloseId, "btnClose");
@@ -86,6 +121,10 @@ PreviewView::PreviewView(TPreviewForm& form, HWND owner) : form_(form) {
     lstrcpynW(face.lfFaceName, L"Courier New", LF_FACESIZE);
     boldFont_ = CreateFontIndirectW(&face);
     SendMessageW(lblInstruction_, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    GetObjectW(bind.Font(), sizeof face, &face);
+    face.lfWeight = FW_BOLD;
+    changesFont_ = CreateFontIndirectW(&face);
+    SendMessageW(lblChanges_, WM_SETFONT, reinterpret_cast<WPARAM>(changesFont_), FALSE);
     Layout();
 }
 
@@ -98,6 +137,7 @@ PreviewView::~PreviewView() {
     }
     if (Handle()) DestroyWindow(Handle());
     if (boldFont_) DeleteObject(boldFont_);
+    if (changesFont_) DeleteObject(changesFont_);
 }
 
 HWND PreviewView::Child(const wchar_t* cls, const wchar_t* text, DWORD style, int id, const std::string& name) {
@@ -143,11 +183,17 @@ void PreviewView::Layout() {
         place(trackLabels_[i], y, 16);
         place(trackBars_[i], y, 30);
     }
-    // The clicked face, the state of the walk and the buttons stand at the
-    // bottom of the column.
-    int bottom = std::max<int>(y + margin, client.bottom - margin - bind.Scale(18 + 18 + 36 + 30 + 4 + 30));
+    // The clicked face, a comparison's count and legend, the state of the
+    // walk and the buttons stand at the bottom of the column.
+    const int comparing = form_.comparing ? 36 + 4 * 16 + 4 : 0;
+    int bottom = std::max<int>(y + margin,
+                               client.bottom - margin - bind.Scale(18 + 18 + comparing + 36 + 30 + 4 + 30));
     place(instructionHeading_, bottom, 18);
     place(lblInstruction_, bottom, 18);
+    if (form_.comparing) {
+        place(lblChanges_, bottom, 36);
+        place(legend_, bottom, 4 * 16 + 4);
+    }
     place(lblStatus_, bottom, 36);
     place(btnReset_, bottom, 30);
     bottom += bind.Scale(4);
@@ -170,6 +216,19 @@ void PreviewView::Refresh() {
     }
     SetControlText(lblInstruction_, ToWide(form_.lblInstruction.empty() ? "(none)" : form_.lblInstruction));
     SetControlText(lblStatus_, ToWide(form_.lblStatus));
+    SetControlText(lblChanges_, ToWide(form_.lblChanges));
+    if (form_.comparing != shownComparing_) {
+        ShowWindow(lblChanges_, form_.comparing ? SW_SHOWNA : SW_HIDE);
+        ShowWindow(legend_, form_.comparing ? SW_SHOWNA : SW_HIDE);
+        // Two drawings side by side want the room of two.
+        RECT frame{};
+        GetWindowRect(Handle(), &frame);
+        const int wide = std::min(bind.Scale(kComparingWidth), GetSystemMetrics(SM_CXMAXIMIZED) - 16);
+        if (form_.comparing && frame.right - frame.left < wide)
+            SetWindowPos(Handle(), nullptr, 0, 0, wide, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        shownComparing_ = form_.comparing;
+        Layout();
+    }
     refreshing_ = false;
     const bool shown = IsWindowVisible(Handle()) != FALSE;
     if (form_.visible && !shown) ShowWindow(Handle(), SW_SHOWNORMAL);
@@ -182,15 +241,15 @@ void PreviewView::OnClose() {
     Refresh();
 }
 
-void PreviewView::Paint(HDC dc, const RECT& area) const {
-    HBRUSH background = CreateSolidBrush(kBackground);
-    FillRect(dc, &area, background);
-    DeleteObject(background);
-    const Picture& picture = form_.picture;
-    for (const ScreenFace& face : picture.faces) {  // far to near, as the form orders them
+namespace {
+
+void PaintFaces(HDC dc, const Picture& picture, const std::vector<FaceChange>* changes) {
+    for (std::size_t i = 0; i < picture.faces.size(); ++i) {  // far to near, as the form orders them
+        const ScreenFace& face = picture.faces[i];
         const auto points = PointsOf(face);
         if (points.size() < 2) continue;
-        Tools t(dc, CreatePen(PS_SOLID, 1, EdgeOf(face.fill)), CreateSolidBrush(ColourOf(face.fill)));
+        const COLORREF fill = changes && i < changes->size() ? MarkedFill(face, (*changes)[i]) : ColourOf(face.fill);
+        Tools t(dc, CreatePen(PS_SOLID, 1, Mix(fill, RGB(0, 0, 0), 0.2)), CreateSolidBrush(fill));
         Polygon(dc, points.data(), static_cast<int>(points.size()));
     }
     for (const ScreenLine& line : picture.lines) {
@@ -203,13 +262,99 @@ void PreviewView::Paint(HDC dc, const RECT& area) const {
         const int x = static_cast<int>(dot.at.x + 0.5), y = static_cast<int>(dot.at.y + 0.5);
         Ellipse(dc, x - 2, y - 2, x + 3, y + 3);
     }
-    if (form_.selectedFace && *form_.selectedFace < picture.faces.size()) {
-        const auto points = PointsOf(picture.faces[*form_.selectedFace]);
-        Tools t(dc, CreatePen(PS_SOLID, 3, kSelection), CreateHatchBrush(HS_DIAGCROSS, kSelection));
+}
+
+void PaintSelection(HDC dc, const Picture& picture, std::optional<std::size_t> face) {
+    if (!face || *face >= picture.faces.size()) return;
+    const auto points = PointsOf(picture.faces[*face]);
+    Tools t(dc, CreatePen(PS_SOLID, 3, kSelection), CreateHatchBrush(HS_DIAGCROSS, kSelection));
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    Polygon(dc, points.data(), static_cast<int>(points.size()));
+    SetBkMode(dc, oldMode);
+}
+
+void PaintSwatch(HDC dc, RECT box, COLORREF colour, bool dashed) {
+    Tools t(dc, CreatePen(dashed ? PS_DOT : PS_SOLID, 1, dashed ? colour : Mix(colour, RGB(0, 0, 0), 0.3)),
+            dashed ? static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH)) : CreateSolidBrush(colour));
+    Rectangle(dc, box.left, box.top, box.right, box.bottom);
+}
+
+}  // namespace
+
+void PreviewView::Paint(HDC dc, const RECT& area) const {
+    HBRUSH background = CreateSolidBrush(kBackground);
+    FillRect(dc, &area, background);
+    DeleteObject(background);
+    if (!form_.comparing) {
+        PaintFaces(dc, form_.picture, nullptr);
+        PaintSelection(dc, form_.picture, form_.selectedFace);
+        return;
+    }
+    // The model's code on the left, the new code on the right, and over the
+    // new code the outlines of the faces it moved or removed, where they
+    // were. Each half keeps to its own side, however close the camera comes.
+    const int half = area.right / 2;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, 0, 0, half, area.bottom);
+    PaintFaces(dc, form_.oldPicture, &form_.oldFaceChanges);
+    PaintSelection(dc, form_.oldPicture, form_.selectedOldFace);
+    RestoreDC(dc, saved);
+    const int savedNew = SaveDC(dc);
+    IntersectClipRect(dc, half, 0, area.right, area.bottom);
+    PaintFaces(dc, form_.picture, &form_.faceChanges);
+    for (const ScreenFace& former : form_.formerFaces) {
+        const auto points = PointsOf(former);
+        if (points.size() < 2) continue;
+        Tools t(dc, CreatePen(PS_DOT, 1, kFormer), static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH)));
         const int oldMode = SetBkMode(dc, TRANSPARENT);
         Polygon(dc, points.data(), static_cast<int>(points.size()));
         SetBkMode(dc, oldMode);
     }
+    PaintSelection(dc, form_.picture, form_.selectedFace);
+    RestoreDC(dc, savedNew);
+    {
+        Tools t(dc, CreatePen(PS_SOLID, 1, RGB(150, 156, 164)), static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH)));
+        MoveToEx(dc, half, 0, nullptr);
+        LineTo(dc, half, area.bottom);
+    }
+    LOGFONTW face{};
+    GetObjectW(const_cast<Bindings&>(bind).Font(), sizeof face, &face);
+    face.lfWeight = FW_BOLD;
+    HFONT bold = CreateFontIndirectW(&face);
+    HGDIOBJ oldFont = SelectObject(dc, bold);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(40, 44, 52));
+    RECT left{8, 6, half - 8, 26}, right{half + 8, 6, area.right - 8, 26};
+    const std::wstring oldHeading = ToWide(form_.lblOldHeading), newHeading = ToWide(form_.lblNewHeading);
+    DrawTextW(dc, oldHeading.c_str(), -1, &left, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawTextW(dc, newHeading.c_str(), -1, &right, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(dc, oldFont);
+    DeleteObject(bold);
+}
+
+void PreviewView::PaintLegend(const DRAWITEMSTRUCT& item) const {
+    struct Row {
+        COLORREF colour;
+        bool dashed;
+        const wchar_t* text;
+    } const rows[] = {{kAdded, false, L"added (new code only)"},
+                      {kRemoved, false, L"removed (model now only)"},
+                      {kMoved, false, L"moved"},
+                      {kFormer, true, L"where it was"}};
+    HDC dc = item.hDC;
+    FillRect(dc, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+    HGDIOBJ oldFont = SelectObject(dc, const_cast<Bindings&>(bind).Font());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    const int line = bind.Scale(16);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const int top = item.rcItem.top + static_cast<int>(i) * line;
+        PaintSwatch(dc, RECT{0, top + bind.Scale(2), bind.Scale(16), top + bind.Scale(14)}, rows[i].colour,
+                    rows[i].dashed);
+        RECT text{bind.Scale(22), top, item.rcItem.right, top + line};
+        DrawTextW(dc, rows[i].text, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    SelectObject(dc, oldFont);
 }
 
 LRESULT CALLBACK PreviewView::CanvasProc(HWND w, UINT message, WPARAM wp, LPARAM lp) {
@@ -256,6 +401,10 @@ LRESULT PreviewView::OnMessage(UINT message, WPARAM wp, LPARAM lp) {
         }
         case WM_MOUSEWHEEL:  // wherever the pointer is, the wheel zooms the drawing
             return OnCanvas(message, wp, lp);
+        case WM_DRAWITEM:
+            if (reinterpret_cast<const DRAWITEMSTRUCT*>(lp)->hwndItem != legend_) break;
+            PaintLegend(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+            return TRUE;
         case WM_CTLCOLORSTATIC:
             if (reinterpret_cast<HWND>(lp) == lblInstruction_) {
                 SetTextColor(reinterpret_cast<HDC>(wp), RGB(120, 0, 70));

@@ -1,7 +1,10 @@
 // uPreview's window, the "Preview", in the Windows API: the model's faces
 // painted with GDI in the order the form gives, turned and zoomed with the
 // mouse, one track bar per variable the model reads, the label of the
-// clicked face's instruction, Reset View and Close (also Escape).
+// clicked face's instruction, Reset View and Close (also Escape). Beside
+// the model's code it shows an assembly's new code: the two side by side in
+// one drawing area, the changed faces in the colours of the legend and the
+// faces' former places outlined over the new code.
 #pragma once
 
 #include <windows.h>
@@ -42,15 +45,19 @@ private:
     void Layout();
     void BuildTrackBars();
     void Paint(HDC dc, const RECT& area) const;
+    void PaintLegend(const DRAWITEMSTRUCT& item) const;
 
     TPreviewForm& form_;
     HWND canvas_ = nullptr;
     HWND heading_ = nullptr, instructionHeading_ = nullptr, lblInstruction_ = nullptr, lblStatus_ = nullptr;
+    HWND lblChanges_ = nullptr, legend_ = nullptr;  // while comparing
     HWND btnReset_ = nullptr, btnClose_ = nullptr;
     std::vector<HWND> trackBars_, trackLabels_;
     std::vector<std::string> shownVariables_;
-    HFONT boldFont_ = nullptr;  // the clicked face's label
+    HFONT boldFont_ = nullptr;     // the clicked face's label
+    HFONT changesFont_ = nullptr;  // a comparison's count
     bool refreshing_ = false;
+    bool shownComparing_ = false;
 };
 
 // The Preview beside its owner as the form has it: made the first time the

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "common/file_io.hpp"
 #include "common/ui_port.hpp"
@@ -169,6 +170,49 @@ TEST_F(Preview, CloseEscapeAndTheOwnersEndHideIt) {
         EXPECT_FALSE(form.visible) << c.how;
         EXPECT_FALSE(IsWindowVisible(view->Handle())) << c.how;
     }
+}
+
+// An assembly's new code (a fuselage section more) beside the model's: the
+// two halves, the count of the changes and the legend, an added face in the
+// added colour; back on the model alone, the comparison's controls go.
+TEST_F(Preview, NewCodeStandsBesideTheModelsWithItsChangesMarked) {
+    testkit::ModelOptions o;
+    o.fullRoom = false;
+    testkit::SampleOptions longer;
+    longer.extraParts = 1;
+    const auto newFile = testkit::BuildModel(7, testkit::BuildSampleAircraftCode(longer), o);
+    ModelSession newSession;
+    CollectingUi ui;
+    ASSERT_TRUE(OpenModelBytes(newSession, "cub.mdl", newFile, ui));
+    form.ShowNewCodeBeside(session, file, newSession, newFile);
+    view->Refresh();
+    PumpMessages();
+    ASSERT_TRUE(form.comparing);
+    EXPECT_TRUE(test::Shown(Control("lblChanges")));
+    EXPECT_TRUE(test::Shown(Control("legend")));
+    EXPECT_EQ(test::Text(Control("lblChanges")), form.lblChanges);
+    EXPECT_FALSE(form.lblChanges.empty());
+    // The form draws for the whole area; the new code's half is the right one.
+    RECT area{};
+    GetClientRect(view->Canvas(), &area);
+    EXPECT_EQ(form.imgWidth, area.right);
+    std::optional<std::size_t> added;
+    for (std::size_t i = 0; i < form.faceChanges.size() && i < form.picture.faces.size(); ++i) {
+        const Point2 centre = CentreOf(form.picture.faces[i]);
+        if (form.faceChanges[i] == FaceChange::Added && centre.x > area.right / 2.0 &&
+            FaceAt(form.picture, centre) == i)
+            added = i;
+    }
+    ASSERT_TRUE(added) << "no added face in view";
+    const COLORREF painted = PaintedAt(view->Canvas(), CentreOf(form.picture.faces[*added]));
+    EXPECT_GT(GetGValue(painted), GetRValue(painted));  // the added faces' green
+    EXPECT_GT(GetGValue(painted), GetBValue(painted));
+    EXPECT_TRUE(test::SaveScreenshot(view->Handle(), "preview_new_code"));
+
+    form.ShowModel(session, file);
+    view->Refresh();
+    EXPECT_FALSE(test::Shown(Control("lblChanges")));
+    EXPECT_FALSE(test::Shown(Control("legend")));
 }
 
 // In the program, with its own windows: the main window's Preview button
