@@ -102,8 +102,11 @@ TEST(Cycle, OpenListAssembleWithTolvaneAndUpdateAsTheNativeBuildDoes) {
         EXPECT_EQ(Text(Control(s.program, "BglFName")), bgl);
 
         ShowPage(view, 2);
+        // No backup, as the native cycle's --no-backup.
+        s.answers.MessageBox(IDNO);
         ASSERT_TRUE(Click(Control(s.program, "sbUpdate")));
-        EXPECT_EQ(view.PanelText(1), ".mdl File has been updated");
+        EXPECT_EQ(s.answers.Boxes().back().text, "Save Backup as " + s.name + ".bak?");
+        EXPECT_EQ(view.PanelText(1), ".mdl File has been updated") << testing::PrintToString(s.answers.Seen());
         EXPECT_TRUE(Enabled(Control(s.program, "sbFly")) || !s.program.Form().sbFly.enabled);
         if (&sample == &samples.front()) SaveScreenshot(view.Handle(), "main_window_output");
 
@@ -131,7 +134,9 @@ TEST(Cycle, AFailedAssemblyShowsItsLogAndAcceptsNothing) {
     EXPECT_EQ(Text(Control(s.program, "SceFName")), broken);
     EXPECT_EQ(Text(Control(s.program, "Label8")), " Using previously saved source file");
 
+    s.answers.MessageBox(IDOK);
     ASSERT_TRUE(s.Assemble());
+    EXPECT_EQ(s.answers.Boxes().back().text, kErrorInAssembling + broken);
     EXPECT_FALSE(s.views.errorLogOk);
     bool namesAnError = false;
     for (const auto& line : s.views.errorLog) namesAnError |= line.find("Error") != std::string::npos;

@@ -102,7 +102,13 @@ bool Click(HWND control) {
     return true;
 }
 
-void Type(HWND control, const std::string& text) { SetWindowTextW(control, ToWide(text).c_str()); }
+void Type(HWND control, const std::string& text) {
+    // As typing does: the text replaces the selection, and the control says
+    // it changed (a multi-line edit does not for WM_SETTEXT).
+    const std::wstring wide = ToWide(text);
+    SendMessageW(control, EM_SETSEL, 0, -1);
+    SendMessageW(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+}
 
 void Pick(HWND control, int index) {
     wchar_t cls[16] = {};
@@ -143,19 +149,34 @@ void CALLBACK Answers::Tick(HWND, UINT, UINT_PTR, DWORD) {
 void Answers::RunStep() {
     // A step's action may open a window of its own, whose loop calls here.
     if (busy_) return;
-    if (steps_.empty()) {
-        if (!otherBoxes) return;
-        if (HWND box = FindMessageBox()) {
-            boxes_.push_back({FromWide(ControlText(box)), FromWide(ControlText(GetDlgItem(box, 0xFFFF)))});
-            seen_.push_back("box:" + boxes_.back().text);
-            PostMessageW(box, WM_COMMAND, MAKEWPARAM(otherBoxes, BN_CLICKED), 0);
-        }
+    busy_ = true;
+    if (!steps_.empty() && steps_.front().tryNow()) {
+        steps_.erase(steps_.begin());
+        stuckSince_ = 0;
+        busy_ = false;
         return;
     }
-    busy_ = true;
-    Step step = steps_.front();
-    if (step.tryNow()) steps_.erase(steps_.begin());
+    // A message box no step answers: the given answer, or after a while
+    // its way out, so that a test fails instead of waiting for ever.
+    HWND box = FindMessageBox();
+    const ULONGLONG now = GetTickCount64();
+    if (!box) stuckSince_ = 0;
+    else if (steps_.empty() && otherBoxes) Unexpected(box, otherBoxes, "box:");
+    else if (stuckSince_ == 0) stuckSince_ = now;
+    else if (now - stuckSince_ > 20000) {
+        Unexpected(box, IDCANCEL, "unanswered box:");
+        Unexpected(box, IDOK, "");
+        stuckSince_ = 0;
+    }
     busy_ = false;
+}
+
+void Answers::Unexpected(HWND box, int button, const std::string& lead) {
+    if (!lead.empty()) {
+        boxes_.push_back({FromWide(ControlText(box)), FromWide(ControlText(GetDlgItem(box, 0xFFFF)))});
+        seen_.push_back(lead + boxes_.back().text);
+    }
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
 }
 
 Answers& Answers::MessageBox(int button) {

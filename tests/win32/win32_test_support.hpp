@@ -73,11 +73,13 @@ private:
     };
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
     void RunStep();
+    void Unexpected(HWND box, int button, const std::string& lead);
 
     std::vector<Step> steps_;
     std::vector<std::string> seen_;
     std::vector<SeenBox> boxes_;
     UINT_PTR timer_ = 0;
+    ULONGLONG stuckSince_ = 0;
     bool busy_ = false;
 };
 
