@@ -58,7 +58,6 @@ HFONT MakeFont(const wchar_t* face, int points, bool bold, int dpi) {
     font.lfHeight = -MulDiv(points, dpi, 72);
     font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
-    font.lfQuality = CLEARTYPE_QUALITY;
     lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
     return CreateFontIndirectW(&font);
 }
@@ -119,6 +118,20 @@ void Place(HWND control, int x, int y, int w, int h) {
     SetWindowPos(control, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The width a repair button needs for its bold caption, with room around.
+int ButtonWidthFor(const TravikDialog& d, const std::string& caption) {
+    const std::wstring text = AnsiToWide(caption);
+    SIZE extent{};
+    HDC dc = GetDC(d.window);
+    if (!dc) return 0;
+    HGDIOBJ old = SelectObject(dc, d.fonts.bold);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(d.window, dc);
+    // Room for the frame, and for a disabled caption drawn a little wider.
+    return extent.cx + extent.cx / 16 + d.Scale(28);
+}
+
 // The log above, the two repairs side by side below it, the exit button in
 // the corner; places in 96-dpi pixels of the client area.
 void Layout(TravikDialog& d) {
@@ -131,9 +144,19 @@ void Layout(TravikDialog& d) {
     const int repairTop = exitTop - gap - buttonHeight;
     const int logTop = margin + editHeight + gap;
     Place(d.Item(ids::kRichEdit1), margin, logTop, width - 2 * margin, repairTop - gap - logTop);
-    const int repairWidth = (width - 2 * margin - gap) / 2;
-    Place(d.Item(ids::kCorrBtn), margin, repairTop, repairWidth, buttonHeight);
-    Place(d.Item(ids::kTermEarlier), width - margin - repairWidth, repairTop, repairWidth, buttonHeight);
+    // Each repair button as wide as its bold caption needs, shared out
+    // fairly when the two do not fit side by side.
+    const int room = width - 2 * margin - gap;
+    int corrWidth = ButtonWidthFor(d, d.form.CorrBtn.caption);
+    int termWidth = ButtonWidthFor(d, d.form.TermEarlier.caption);
+    if (corrWidth + termWidth > room) {
+        corrWidth = MulDiv(corrWidth, room, corrWidth + termWidth);
+        termWidth = room - corrWidth;
+    }
+    corrWidth = std::max(corrWidth, room / 3);
+    termWidth = std::max(termWidth, room / 3);
+    Place(d.Item(ids::kCorrBtn), margin, repairTop, corrWidth, buttonHeight);
+    Place(d.Item(ids::kTermEarlier), width - margin - termWidth, repairTop, termWidth, buttonHeight);
     const int exitWidth = d.Scale(96);
     Place(d.Item(ids::kBtnExit), width - margin - exitWidth, exitTop, exitWidth, buttonHeight);
 }
@@ -173,8 +196,10 @@ void MakeControls(TravikDialog& d) {
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     };
     make(L"EDIT", L"", ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, ids::kEdit1);
-    make(L"EDIT", L"", ES_READONLY | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP,
-         WS_EX_CLIENTEDGE, ids::kRichEdit1);
+    // The log's long lines wrap: with a vertical scroll bar only, none of
+    // a line may lie out of sight.
+    make(L"EDIT", L"", ES_READONLY | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
+         ids::kRichEdit1);
     // The log window holds the log in full, however long.
     SendMessageW(d.Item(ids::kRichEdit1), EM_SETLIMITTEXT, 0, 0);
     make(L"BUTTON", AnsiToWide(d.form.CorrBtn.caption), BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0, ids::kCorrBtn);
