@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "gui/form_binding.hpp"
+#include "shell/help_books.hpp"
 
 namespace quorvel::gui {
 
@@ -44,7 +45,7 @@ void HelpWindow::Open(const std::string& path, int topic) {
         browser_->clearHistory();
         browser_->setSource(url);  // the book's start is its home
     }
-    url.setFragment(topic > 0 ? QString("topic%1").arg(topic) : QString("top"));
+    url.setFragment(QString::fromStdString(HelpAnchorFor(topic)));
     browser_->setSource(url);
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != this) {

@@ -30,13 +30,6 @@ void QtTimerPort::Start(int intervalMs, std::function<void()> tick) {
     timer_.start(shortenedIntervalMs > 0 ? shortenedIntervalMs : intervalMs);
 }
 
-std::string HelpBookFor(const std::string& helpFile) {
-    const std::string name = FileNameOf(helpFile);
-    const auto dot = name.rfind('.');
-    const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
-    return helpFile.substr(0, helpFile.size() - name.size()) + base + ".html";
-}
-
 QtHelpPort::QtHelpPort(UiPort& ui) : ui_(ui) {}
 QtHelpPort::~QtHelpPort() = default;
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "shell/help_books.hpp"
 #include "shell/ports.hpp"
 #include "shell/shell_ui.hpp"
 
@@ -66,10 +67,8 @@ private:
     int askedInterval_ = 0;
 };
 
-// The help books beside the program: the shell names "Quorvel.hlp" and
-// "Tolvane.hlp", and the books are the HTML files of the same names
-// (HelpBookFor). A numbered topic is the book's anchor "topicN".
-std::string HelpBookFor(const std::string& helpFile);
+// The help books beside the program (shell/help_books.hpp).
+using quorvel::HelpBookFor;
 
 class QtHelpPort : public HelpPort {
 public:

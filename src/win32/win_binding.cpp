@@ -280,7 +280,7 @@ HWND Bindings::Label(HWND parent, const char* name, TLabel& field, Rect at) {
         Place(w, field, at);
         SetControlText(w, ToWide(field.caption));
         DWORD align = SS_LEFTNOWORDWRAP;
-        if (field.rightAligned) align = SS_RIGHT;
+        if (field.rightAligned || rightAligned_.count(w)) align = SS_RIGHT;
         else if (field.wordWrap) align = SS_LEFT;
         SetStyleBits(w, SS_TYPEMASK, align);
         if (field.colour.system) colours_.erase(w);

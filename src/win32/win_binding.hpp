@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
     // A control of the view's own (no field), findable by name and given
     // the window's font.
     void Name(HWND control, const char* name);
+    // A handler of the view's own for a control's notifications (the code
+    // of WM_COMMAND), such as a click on a label.
+    void OnCommand(HWND control, std::function<void(int code)> handler) { notified_[control] = std::move(handler); }
+    // A label the view stands to the right, whatever its field says.
+    void AlignRight(HWND label) { rightAligned_.insert(label); }
 
     void Refresh();
     // Every control made for a control field, with its field.
@@ -96,6 +102,7 @@ private:
     std::map<HWND, std::function<void(int code)>> notified_;
     std::vector<std::pair<const TButton*, HWND>> buttons_;
     std::map<HWND, COLORREF> colours_;
+    std::set<HWND> rightAligned_;
     std::map<std::pair<bool, int>, HFONT> fonts_;
     int fontDpi_ = 0;
     int nextId_ = 0;
