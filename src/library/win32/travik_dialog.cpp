@@ -264,6 +264,9 @@ void Start(TravikDialog& d) {
     // The check runs as the window appears; its own messages stand over the
     // caller's window, as the window itself is not yet shown.
     Run(d, [](TTravikForm& form) { form.FormShow(); });
+    // The path first in the tab order has the focus: Return there presses
+    // the default button, which only an OK button is.
+    SendMessageW(d.window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(d.Item(ids::kEdit1)), TRUE);
 }
 
 INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -272,7 +275,7 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         SetWindowLongPtrW(window, DWLP_USER, lParam);
         d->window = window;
         Start(*d);
-        return FALSE;  // Refresh has set the focus
+        return FALSE;  // Start has set the focus
     }
     auto* d = reinterpret_cast<TravikDialog*>(GetWindowLongPtrW(window, DWLP_USER));
     if (!d) return FALSE;
