@@ -304,7 +304,15 @@ broken_model() {  # SAMPLE COPY: the copy's length field claims 20 bytes more (a
     seek $f, 4604, 0; print $f pack("V", unpack("V", $b) + 20); close $f or die' "$2"
 }
 with_display() {  # COMMAND...: run on a virtual display, at most two minutes
-  timeout -k 10 120 xvfb-run -a "$@"
+  # Wine's desktop keeps the display it was started on: a fresh server
+  # starts it on this one, and goes with it.
+  local rc=0
+  wineserver -k >/dev/null 2>&1
+  wineserver -w
+  timeout -k 10 120 xvfb-run -a "$@" || rc=$?
+  wineserver -k >/dev/null 2>&1
+  wineserver -w
+  return $rc
 }
 cli_check_on_console() {
   local d="$scratch/console_check" out rc=0
