@@ -92,7 +92,7 @@ only_system_dlls() {  # OBJDUMP FILE...
   local f names
   for f in "$@"; do
     names=$("$tool" -p "$f" | sed -n 's/^\s*DLL Name: //p') || return 1
-    if grep -viE '^(kernel32|msvcrt|shell32|advapi32|user32|ole32|tolvane)\.dll$' <<<"$names"; then
+    if grep -viE '^(kernel32|msvcrt|shell32|advapi32|user32|gdi32|comctl32|comdlg32|ole32|tolvane)\.dll$' <<<"$names"; then
       echo "$f needs the DLLs above"
       return 1
     fi
@@ -180,6 +180,24 @@ echo "quorvel-cli.exe: the main job's cycle against the native build"
 for sample in "$native"/samples/*.mdl; do
   cycle "$sample"
 done
+
+# The desktop program's windows, driven in-process on a virtual display:
+# its start-up, the whole cycle on every sample (the files it makes are the
+# native cycle's above, byte for byte), a failed assembly's log; each
+# window's picture lands in $win64/screenshots.
+view_tests() {
+  # Windows' frames drawn by Wine itself: a virtual display has no window
+  # manager to draw them, and the screenshots should show them.
+  wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+  QUORVEL_SAMPLES=$(winpath "$PWD/$native/samples") QUORVEL_NATIVE_CYCLE=$(winpath "$nat") \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$loader64" "$win64/win32_view_tests.exe"
+}
+echo "Quorvel.exe's windows"
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "  SKIPPED  win32_view_tests.exe: xvfb-run is not installed"
+else
+  step "win32_view_tests.exe under a virtual display" view_tests
+fi
 
 info_as_native() {  # SAMPLE
   diff <("$native/quorvel-cli" info "$1" 2>&1) <(wine64 "$win64/quorvel-cli.exe" info "$1" 2>&1 | tr -d '\r')

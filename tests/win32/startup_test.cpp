@@ -3,11 +3,13 @@
 // for the folders, then for an editor, before the splash; a run with its
 // settings in place shows only the splash; the main window then stands
 // where and as large as it should, and closing it asks first.
-#include "program_fixture.hpp"
+#include <windows.h>
 
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
+
+#include "program_fixture.hpp"
 #include "shell/settings.hpp"
 
 namespace quorvel::win32::test {

@@ -256,10 +256,13 @@ bool SaveScreenshot(HWND window, const std::string& name) {
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(mem, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(mem, bitmap);
-    // What the screen shows of the window, where it is on top; else the
-    // window paints itself into the bitmap.
+    // What the screen shows of it, frame and all (under Wine the frame is
+    // Wine's own where its X11 driver is told not to leave it to a window
+    // manager: wine_tests.sh does); else the window paints itself.
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    PumpMessages();
     BOOL ok = BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    if (!ok || GetForegroundWindow() != window) ok = PrintWindow(window, mem, 0);
+    if (!ok) ok = PrintWindow(window, mem, 0);
     GdiFlush();
     std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
     const auto* px = static_cast<const unsigned char*>(bits);
