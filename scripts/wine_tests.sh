@@ -114,7 +114,8 @@ mkdir -p "$nat" "$win"
 wwin=$(winpath "$win")
 name="" n="" w=""
 
-# The program gets the folder's name in the ANSI code page (Western here).
+# The program gets the folder's name in the ANSI code page (Western here),
+# and gives it back so, but in UTF-8 where its output is JSON.
 wwin_ansi=$(printf '%s' "$wwin" | iconv -f UTF-8 -t CP1252)
 
 # Messages and logs with the work folder's name put aside: a native path
@@ -124,7 +125,7 @@ native_text() {  # FILE
   NAT=$nat perl -pe 's/\r$//; s{\Q$ENV{NAT}\E([^\s"]*)}{my $p = $1; $p =~ tr#/#\\#; "WORK$p"}ge' "$1"
 }
 windows_text() {  # FILE
-  WIN=$wwin_ansi perl -pe 's/\r$//; s/\\\\/\\/g; s/\Q$ENV{WIN}\E/WORK/g' "$1"
+  WIN=$wwin_ansi WINU=$wwin perl -pe 's/\r$//; s/\\\\/\\/g; s/\Q$ENV{WIN}\E/WORK/g; s/\Q$ENV{WINU}\E/WORK/g' "$1"
 }
 # One command on both sides, @ standing for the sample's path without its
 # extension: the exit status and the messages must match.

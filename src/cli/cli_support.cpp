@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/platform.hpp"
 #include "common/text_format.hpp"
 #include "input/open_model.hpp"
 
@@ -11,6 +12,42 @@ namespace quorvel::cli {
 namespace {
 
 constexpr const char* kEndOfOptions = "--";
+
+// The length of the well-formed UTF-8 sequence at s[i] (overlong forms,
+// surrogates and code points past U+10FFFF are not), or 0.
+std::size_t Utf8SequenceAt(const std::string& s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > s.size()) return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    return length;
+}
+
+// Windows-1252's characters for the bytes 0x80 to 0x9F; the five it leaves
+// undefined stay as their own code points. Above them it is Latin-1.
+constexpr unsigned kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+unsigned Windows1252CodePoint(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kWindows1252High[c - 0x80] : c; }
 
 // Where the options end: at the "--", or at the end.
 std::vector<std::string>::const_iterator OptionsEnd(const std::vector<std::string>& args) {
@@ -98,9 +135,22 @@ void PrintFileError(const std::string& text, const std::string& path, const std:
     PrintError(FileMessageLine(text, path, reason));
 }
 
-std::string JsonString(const std::string& s) {
+std::string JsonString(const std::string& text) {
+    const std::string s = Utf8FromSystemText(text);
     std::string out = "\"";
-    for (unsigned char c : s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            if (std::size_t length = Utf8SequenceAt(s, i)) {
+                out.append(s, i, length);
+                i += length;
+            } else {
+                out += Format("\\u%4.4x", {static_cast<int>(Windows1252CodePoint(c))});
+                ++i;
+            }
+            continue;
+        }
+        ++i;
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;

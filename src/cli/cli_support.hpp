@@ -49,7 +49,10 @@ void PrintFileError(const std::string& text, const std::string& path, const std:
 std::optional<int> UsageError(std::vector<std::string>& operands, std::size_t count, const char* help,
                               bool misuse = false);
 
-// A text as a JSON string, quotes included.
+// A text as a JSON string, quotes included. JSON is UTF-8: on Windows the
+// text is read through the ANSI code page; elsewhere a byte that is not part
+// of a well-formed UTF-8 sequence (an old file name) is read as
+// Windows-1252, the simulators' code page, and escaped.
 std::string JsonString(const std::string& s);
 
 // Prints every message to standard error: "quorvel-cli: TEXT" for errors,

@@ -87,8 +87,21 @@ std::string PathText(const std::filesystem::path& path) {
     std::string shortText = AnsiFromWide(shortPath, &lossy);
     return lossy ? text : shortText;
 }
+
+std::string Utf8FromSystemText(const std::string& text) {
+    const std::wstring wide = WideFromAnsi(text);
+    if (wide.empty()) return text;
+    const int size = static_cast<int>(wide.size());
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return text;
+    std::string utf8(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), n, nullptr, nullptr);
+    return utf8;
+}
 #else
 std::filesystem::path NativePath(const std::string& path) { return std::filesystem::path(path); }
+
+std::string Utf8FromSystemText(const std::string& text) { return text; }
 
 std::string PathText(const std::filesystem::path& path) { return path.string(); }
 #endif

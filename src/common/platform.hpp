@@ -22,6 +22,9 @@ char PathSeparator();
 // page cannot spell is given in its short 8.3 form where the volume has one.
 std::filesystem::path NativePath(const std::string& path);
 std::string PathText(const std::filesystem::path& path);
+// Such a text in UTF-8, for formats that are UTF-8 (JSON): on Windows read
+// through the ANSI code page; elsewhere the bytes as they are.
+std::string Utf8FromSystemText(const std::string& text);
 
 // The system's temporary folder, ending in the separator (the checker's log
 // and other scratch files go here).

@@ -60,6 +60,28 @@ TEST_F(InfoCli, ExitCodes) {
     EXPECT_NE(help.out.find("usage: quorvel-cli info"), std::string::npos);
 }
 
+// JSON is UTF-8: well-formed UTF-8 in a name passes as it is, any other
+// byte is read as Windows-1252 and escaped, so that the output stays JSON.
+TEST_F(InfoCli, JsonNamesAreAlwaysUtf8) {
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"caf\xc3\xa9", "caf\xc3\xa9"},              // UTF-8 already
+        {"caf\xe9", "caf\\u00E9"},                     // Latin-1 byte
+        {"\x80uro", "\\u20ACuro"},                     // Windows-1252's own range
+        {"cut\xe2\x82", "cut\\u00E2\\u201A"},        // a UTF-8 sequence cut short
+        {"over\xc0\xaf", "over\\u00C0\\u00AF"},      // an overlong form
+    };
+    for (const auto& c : cases) {
+        Model(c.name + ".mdl", 2);
+        auto r = RunCommand("cd " + ShellQuote(dir.string()) + " && " + ShellQuote(testkit::CliPath()) +
+                            " info --json -- " + ShellQuote(c.name + ".mdl"));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("\"modelName\": \"" + c.shown + "\""), std::string::npos) << r.out;
+    }
+}
+
 // "--" ends the options: a model whose name begins with "-" can be named,
 // and "--help" after it is a name too.
 TEST_F(InfoCli, DoubleDashEndsTheOptions) {
