@@ -27,8 +27,6 @@ constexpr std::size_t kLengthField = 4604;  // of the aafConv98 layout
 
 std::string TolvanePath() { return ProgramFolder() + "Tolvane.dll"; }
 
-std::string TextOf(HWND window) { return Text(window); }
-
 // The checker's window of this thread, once shown.
 HWND FindChecker() {
     struct Search {
@@ -91,9 +89,9 @@ struct Shown {
 
 Shown Read(HWND checker) {
     Shown shown;
-    shown.edit1 = TextOf(GetDlgItem(checker, ids::kEdit1));
-    shown.log = TextOf(GetDlgItem(checker, ids::kRichEdit1));
-    shown.exitCaption = TextOf(GetDlgItem(checker, ids::kBtnExit));
+    shown.edit1 = Text(GetDlgItem(checker, ids::kEdit1));
+    shown.log = Text(GetDlgItem(checker, ids::kRichEdit1));
+    shown.exitCaption = Text(GetDlgItem(checker, ids::kBtnExit));
     shown.corrEnabled = Enabled(GetDlgItem(checker, ids::kCorrBtn));
     shown.termEnabled = Enabled(GetDlgItem(checker, ids::kTermEarlier));
     RECT frame{};
@@ -242,14 +240,15 @@ TEST_F(CheckerWindow, ClosedWithoutARepairOnlyTheOkButtonGivesTrue) {
          },
          false},
     };
+    ProgramWindow program;
     for (const WayOut& way : ways) {
         SCOPED_TRACE(way.name);
         const Model model = SampleModel(std::string("checker_") + way.name, way.extraLength);
-        ProgramWindow program;
+        SetActiveWindow(program.Handle());
         std::string exitCaption;
         Answers answers;
         OnChecker act([&](HWND checker) {
-            exitCaption = TextOf(GetDlgItem(checker, ids::kBtnExit));
+            exitCaption = Text(GetDlgItem(checker, ids::kBtnExit));
             way.close(checker);
         });
         EXPECT_EQ(CheckMdl(model.path), way.result);
