@@ -18,11 +18,20 @@ source scripts/setup.sh
 quorvel_install
 quorvel_install_windows
 
+# Whether a configured build has a target. The list is read whole first: a
+# grep that stops at the first match would break the pipe, and under
+# pipefail a target that is there would count as missing.
+has_target() {  # BUILD TARGET
+  local list
+  list=$(cmake --build "$1" --target help) || return 1
+  grep -qx "\.\.\. $2" <<<"$list"
+}
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=(quorvel-cli Tolvane prototypes)
 # The desktop program and Tolvane's Qt plugin, where Qt is there to build them.
 gui=()
-if cmake --build build --target help | grep -qx '\.\.\. quorvel'; then
+if has_target build quorvel; then
   targets+=(quorvel TolvaneQt)
   gui=(quorvel TolvaneQt.so quorvel.desktop quorvel.png)
 fi
@@ -51,7 +60,7 @@ rm -rf "$stage/$windows/x86/include"
 # The desktop program ships wherever its sources are: a Windows build that
 # did not make it fails the package, it is not left out.
 if [ -f src/win32/main.cpp ]; then
-  if ! cmake --build build-win64 --target help | grep -qx '\.\.\. Quorvel'; then
+  if ! has_target build-win64 Quorvel; then
     echo "package.sh: the Windows build has no target Quorvel (src/win32/main.cpp is there)" >&2
     exit 1
   fi
