@@ -24,6 +24,7 @@ namespace ids = travik_ids;
 
 constexpr const char* kCaption = "Microsoft Flight Simulator Model (.mdl) File Checker v1.07";
 constexpr std::size_t kLengthField = 4604;  // of the aafConv98 layout
+constexpr std::size_t kCodeStart = 4612;
 
 std::string TolvanePath() { return ProgramFolder() + "Tolvane.dll"; }
 
@@ -200,6 +201,38 @@ TEST_F(CheckerWindow, ShowsTheLogModalOverTheProgramAndRepairsTheLength) {
     EXPECT_EQ(answers.Boxes()[0].caption, "Quorvel");
     EXPECT_EQ(answers.Boxes()[0].text, "Length Data Successfully Changed. Click button to continue");
     EXPECT_EQ(ReadBytes(model.path), model.original);
+}
+
+TEST_F(CheckerWindow, TheFirstTerminatorRepairEndsTheBlockBeforeIt) {
+    Model model = SampleModel("checker_terminator", 0);
+    ASSERT_GT(model.written.size(), kCodeStart + 4);
+    // An end word right after the block's first instruction (the two-byte
+    // marker): an invalid terminator two bytes into the block.
+    model.written[kCodeStart + 2] = model.written[kCodeStart + 3] = 0;
+    ASSERT_TRUE(WriteFileAtomically(model.path, std::string(model.written.begin(), model.written.end())));
+    ProgramWindow program;
+    bool termEnabled = false, shot = false;
+    std::string log;
+    Answers answers;
+    answers.MessageBox(IDOK);
+    OnChecker act([&](HWND checker) {
+        termEnabled = Enabled(GetDlgItem(checker, ids::kTermEarlier));
+        log = Text(GetDlgItem(checker, ids::kRichEdit1));
+        shot = SaveScreenshot(checker, "checker_window_terminator");
+        Click(GetDlgItem(checker, ids::kTermEarlier));
+    });
+    EXPECT_TRUE(CheckMdl(model.path));
+    ASSERT_TRUE(act.Acted());
+    EXPECT_TRUE(termEnabled);
+    EXPECT_NE(log.find("*** Invalid Terminal code ***"), std::string::npos) << log;
+    EXPECT_TRUE(shot);
+    ASSERT_EQ(answers.Boxes().size(), 1u);
+    EXPECT_EQ(answers.Boxes()[0].text, "Length Data Successfully Changed. Click button to continue");
+    // Only the length field changed: it now ends the block before the terminator.
+    auto expected = model.written;
+    expected[kLengthField] = 2;
+    expected[kLengthField + 1] = expected[kLengthField + 2] = expected[kLengthField + 3] = 0;
+    EXPECT_EQ(ReadBytes(model.path), expected);
 }
 
 // The ways out of the window that repair nothing, and what the caller hears.
