@@ -11,6 +11,7 @@
 #include "listing/source_listing.hpp"
 #include "model_builder.hpp"
 #include "view/evaluator.hpp"
+#include "view/face_changes.hpp"
 #include "view/gltf_writer.hpp"
 #include "view/obj_writer.hpp"
 #include "view/svg_writer.hpp"
@@ -67,6 +68,25 @@ void BM_List(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(m.session.bglLength));
 }
 BENCHMARK(BM_List)->Unit(benchmark::kMillisecond);
+
+// What the preview of new code adds to the two walks: pairing the faces of
+// the model's code with those of the new code, unchanged (every face found
+// by its place) and moved (every face paired by kind and order).
+void BM_CompareFaces(benchmark::State& state) {
+    const Opened& m = LargeModel();
+    if (!m.ok) return state.SkipWithError("the large model does not open");
+    const Drawing before = EvaluateModel(m.session, m.file, StandingVariableState());
+    Drawing after = before;
+    if (state.range(0) == 1)
+        for (DrawnPolygon& p : after.polygons)
+            for (DrawnVertex& v : p.vertices) v.at.y += 0.25;
+    for (auto _ : state) {
+        FaceChanges c = CompareFaces(before, after);
+        benchmark::DoNotOptimize(c.after.data());
+    }
+    state.counters["faces"] = static_cast<double>(before.polygons.size());
+}
+BENCHMARK(BM_CompareFaces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // What the view and export commands add after the walk.
 void BM_WriteSvgAndObj(benchmark::State& state) {

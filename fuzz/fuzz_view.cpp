@@ -2,9 +2,11 @@
 // evaluator (under two states of the variables), and draws the result as
 // SVG (with the listing's lines as face titles, a title of the input's own
 // bytes and a small sheet budget, so that views are cut), OBJ and glTF with
-// an animation of each variable the code reads: every step
-// must end within the walk's bounds and stay inside the bytes, and every
-// sheet must be UTF-8 within its budget.
+// an animation of each variable the code reads, and compares the faces of
+// the two states as the preview of new code does: every step must end
+// within the walk's bounds and stay inside the bytes, every sheet must be
+// UTF-8 within its budget, and every face must be paired at most once, with
+// a face of its own kind.
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "listing/listing_request.hpp"
 #include "listing/source_listing.hpp"
 #include "view/evaluator.hpp"
+#include "view/face_changes.hpp"
 #include "view/gltf_writer.hpp"
 #include "view/model_variables.hpp"
 #include "view/obj_writer.hpp"
@@ -49,8 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (svg.listing[i - 1].offset >= svg.listing[i].offset || svg.listing[i].line < 1) __builtin_trap();
     svg.title.assign(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 64));
     svg.budget = 16384;
+    std::vector<Drawing> drawn;
+    drawn.reserve(2);
     for (const VariableState* state : {&standing, &other}) {
-        Drawing d = EvaluateModel(s, file, *state, limits);
+        Drawing& d = drawn.emplace_back(EvaluateModel(s, file, *state, limits));
         // The bound is checked before each instruction; the last one may add its list.
         if (d.stepsWalked > limits.steps + 65536) __builtin_trap();
         for (const auto& p : d.polygons)
@@ -62,6 +67,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             DrawingToObj(d, "fuzz.mtl", svg.title);
         }
     }
+    const FaceChanges changes = CompareFaces(drawn[0], drawn[1]);
+    if (changes.before.size() != drawn[0].polygons.size() || changes.after.size() != drawn[1].polygons.size() ||
+        changes.partnerBefore.size() != changes.after.size())
+        __builtin_trap();
+    std::vector<bool> taken(changes.before.size(), false);
+    std::size_t paired = 0;
+    for (std::size_t j = 0; j < changes.after.size(); ++j) {
+        const auto& partner = changes.partnerBefore[j];
+        if (partner.has_value() != (changes.after[j] != FaceChange::Added)) __builtin_trap();
+        if (!partner) continue;
+        if (*partner >= taken.size() || taken[*partner] || changes.before[*partner] != changes.after[j] ||
+            drawn[0].polygons[*partner].code != drawn[1].polygons[j].code)
+            __builtin_trap();
+        taken[*partner] = true;
+        ++paired;
+    }
+    if (changes.removed + paired != changes.before.size() || changes.added + paired != changes.after.size()) __builtin_trap();
     FrameDrawer draw = [&](const VariableAnimation& a, std::size_t frame) {
         VariableState state = StandingVariableState();
         state.Set(a.variable, a.values[frame]);

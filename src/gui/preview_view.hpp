@@ -1,6 +1,9 @@
 // uPreview's window, the "Preview": the model's faces painted in the order
 // the form gives, turned and zoomed with the mouse, one slider per variable
-// the model reads, and the label of the clicked face's instruction.
+// the model reads, and the label of the clicked face's instruction. Beside
+// the model's code it shows an assembly's new code: the two side by side in
+// one drawing area, seen alike, the changed faces in the colours of the
+// legend and the faces' former places outlined over the new code.
 #pragma once
 
 #include <QWidget>
@@ -56,8 +59,12 @@ private:
     std::vector<QLabel*> sliderLabels_;
     std::vector<std::string> shownVariables_;
     QLabel* lblInstruction_;
+    QLabel* lblChanges_;
+    QWidget* legend_;
     QLabel* lblStatus_;
     bool refreshing_ = false;
+    bool shownComparing_ = false;
+    static constexpr int kComparingWidth = 1120;
 };
 
 }  // namespace quorvel::gui

@@ -4,8 +4,11 @@
 
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
+#include "output/bgl_code_file.hpp"
+#include "output/model_with_code.hpp"
 #include "shell/assemblers.hpp"
 #include "shell/file_names.hpp"
+#include "shell/result_messages.hpp"
 #include "shell/uAbout.hpp"
 
 namespace quorvel {
@@ -127,6 +130,8 @@ TForm1::TForm1(ShellPorts ports, ShellEnvironment environment)
     lblFormat = Text("Input File Format:");
     sbUpdate = Button("Update .MDL", "Update Existing .mdl file with new BGL Data");
     sbNewMdl = Button("New .MDL", "Copy .bgl file data into a new Standard .mdl file format");
+    btnPreviewNew = Button("Preview New Code", "See the new code beside the model's before it is written");
+    btnPreviewNew.visible = false;
     pnlNewMdl.caption = "New .mdl File will use:";
     rb1 = Radio("aafConv98 (AA v1.0) format (70kb)");
     rb2 = Radio("AircraftAnimator v1.1 format (133kb) ");
@@ -245,6 +250,31 @@ void TForm1::btnTravikClick() {
 
 void TForm1::btnPreviewClick() {
     if (opened_) Preview.ShowModel(session, modelBytes_);
+}
+
+void TForm1::btnPreviewNewClick() {
+    if (!opened_ || !btnPreviewNew.visible || BglFName.text.empty()) return;
+    BglCode bgl = ReadBglCode(BglFName.text);
+    if (bgl.error != BglReadError::None) {
+        ShowStopped(ports_.ui, StoppedWith(OutputStatus::Failed, BglErrorText(bgl.error), BglFName.text, bgl.reason));
+        return;
+    }
+    ModelWithCode changed = ModelWithNewCode(session, modelBytes_, bgl.code);
+    if (!changed.ok) {
+        ShowStopped(ports_.ui, StoppedWith(OutputStatus::Failed, changed.problem, BglFName.text));
+        return;
+    }
+    Preview.ShowNewCodeBeside(session, modelBytes_, changed.session, changed.bytes);
+}
+
+void TForm1::WithdrawNewCodePreview() {
+    btnPreviewNew.visible = false;
+    // During an open the model before is still at hand until the next is read.
+    // A Preview the user has closed stays closed.
+    if (!Preview.comparing || modelBytes_.empty()) return;
+    const bool shown = Preview.visible;
+    Preview.ShowNewCode(session, modelBytes_);
+    Preview.visible = shown;
 }
 
 void TForm1::Label6Click() { Panel3.visible = !Panel3.visible; }

@@ -175,6 +175,9 @@ public:
     TLabel Label21;
     TButton sbUpdate;
     TButton sbNewMdl;
+    // The new code beside the model's in the Preview, before it is written:
+    // shown while an accepted assembly's code is on offer.
+    TButton btnPreviewNew;
     TPanel pnlNewMdl;
     TRadioButton rb1;
     TRadioButton rb2;
@@ -248,6 +251,7 @@ public:
     void sbSaveAirClick();
     void btnTravikClick();
     void btnPreviewClick();
+    void btnPreviewNewClick();
     void UpdateConfigFile1Click();
     void btnUpdateClick() { UpdateConfigFile1Click(); }
     void Label6Click();
@@ -294,6 +298,9 @@ private:
     void SetTimer1(bool on);
     void AcceptAssembly(int item);
     void ForgetLastAssembly();
+    // Takes back the offer of the new code's preview, and a Preview showing
+    // that code returns to the model's.
+    void WithdrawNewCodePreview();
     void SetLayoutButtons(const std::vector<MdlFormat>& offered, MdlFormat preset);
     void RereadUpdatedModel();
     // Starts a program left to itself (the editor, the simulator); one that

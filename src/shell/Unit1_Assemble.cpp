@@ -98,6 +98,7 @@ void TForm1::ForgetLastAssembly() {
     for (TRadioButton* rb : {&rb1, &rb2, &rb3, &rb4, &rb5}) rb->enabled = false;
     OutFName.text.clear();
     Label4.visible = OutFName.visible = false;
+    WithdrawNewCodePreview();
 }
 
 void TForm1::Timer1Timer() {
@@ -137,6 +138,7 @@ void TForm1::AcceptAssembly(int item) {
     offer_ = {verdict.updateAllowed, verdict.newModelOffered};
     EnterState(WorkflowState::Assembled);
     Label21.caption = verdict.updateText;
+    btnPreviewNew.visible = newCodeLength_ > 0;
     PCon1.activePageIndex = 2;
 }
 

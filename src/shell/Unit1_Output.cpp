@@ -24,6 +24,8 @@ void TForm1::sbUpdateClick() {
     if (outcome.status != OutputStatus::Done) return;
     sBar[1].text = outcome.statusText;
     EnterState(WorkflowState::ModelWritten);
+    // The model holds the new code now: there is nothing left to compare.
+    btnPreviewNew.visible = false;
     RereadUpdatedModel();
 }
 

@@ -60,6 +60,7 @@ void TForm1::btnCancelClick() {
     Label4.visible = OutFName.visible = false;
     BglFName.text.clear();
     SetNewLength(0);
+    WithdrawNewCodePreview();
 }
 
 void TForm1::SetNewLength(std::int64_t length) {
@@ -202,12 +203,14 @@ void TForm1::ResetForNewSource() {
     SceFName.text.clear();
     BglFName.text.clear();
     SetNewLength(0);
+    WithdrawNewCodePreview();
 }
 
 void TForm1::SourceChosen() {
     EnterState(WorkflowState::SourceReady);
     BglFName.text.clear();
     SetNewLength(0);
+    WithdrawNewCodePreview();
 }
 
 std::string TForm1::ProposedSourceName() const {

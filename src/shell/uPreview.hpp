@@ -1,9 +1,11 @@
 // uPreview: the "Preview" window's logic, free of any toolkit. It shows the
 // opened model drawn as the simulator draws it, faces shaded, turned with the
 // mouse; one control per variable the model reads redraws it at once; a
-// click on a face shows the label of the instruction that drew it. The Qt
-// view paints `picture` and copies the fields into its widgets after every
-// handler.
+// click on a face shows the label of the instruction that drew it. After an
+// accepted assembly it can show the new code beside the model's own, with
+// what the new code changes marked. The Qt view paints `picture` (and
+// `oldPicture` beside it) and copies the fields into its widgets after
+// every handler.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "input/model_session.hpp"
 #include "shell/controls.hpp"
 #include "view/drawing.hpp"
+#include "view/face_changes.hpp"
 #include "view/projection.hpp"
 #include "view/variable_state.hpp"
 
@@ -50,12 +53,31 @@ public:
     std::optional<std::size_t> selectedFace;  // index into picture.faces
     Camera camera;
 
+    // The new code beside the model's (ShowNewCodeBeside): the drawing area
+    // is split in two halves seen by the one camera, through one framing
+    // and with the same variables; `oldPicture` is the model's code in the
+    // left half, `picture` the new code in the right one.
+    bool comparing = false;
+    Picture oldPicture;
+    std::optional<std::size_t> selectedOldFace;  // index into oldPicture.faces
+    std::vector<FaceChange> faceChanges;     // by face of picture: Same, Added or Moved
+    std::vector<FaceChange> oldFaceChanges;  // by face of oldPicture: Same, Removed or Moved
+    // Faces of the model's code that the new code moved or removed, drawn
+    // where they were, in the new code's half: outlines to paint over it.
+    std::vector<ScreenFace> formerFaces;
+    std::string lblOldHeading, lblNewHeading;  // over the halves
+    std::string lblChanges;                    // "3 faces added, 1 removed, 4 moved"; "" when not comparing
+
     // Opens the window on a model that has been opened successfully (the
     // session scanned, `file` its bytes): variables standing, camera at rest.
     void ShowModel(const ModelSession& session, Bytes file);
     // The same model with new code: the camera and the positions of the
     // variables it still reads stay where the user put them.
     void ShowNewCode(const ModelSession& session, Bytes file);
+    // The model's code (`session`, `file`) beside new code in the same model
+    // (`newSession`, `newFile`, built in memory). A window already shown
+    // keeps its camera and the positions of the variables.
+    void ShowNewCodeBeside(const ModelSession& session, Bytes file, const ModelSession& newSession, Bytes newFile);
 
     // Handlers.
     void FormResize(int width, int height);
@@ -69,15 +91,23 @@ public:
 
     // The drawing as evaluated for the current controls.
     const Drawing& drawing() const { return drawing_; }
+    // The model's code as evaluated for them, while comparing.
+    const Drawing& oldDrawing() const { return oldDrawing_; }
+    const FaceChanges& changes() const { return changes_; }
 
 private:
     void Reset();
     void Evaluate();
     void Redraw();
+    void KeepViewFrom(const Camera& kept, const std::vector<TVariableControl>& before);
 
     ModelSession session_;
     std::vector<std::uint8_t> file_;
+    ModelSession newSession_;  // while comparing
+    std::vector<std::uint8_t> newFile_;
     Drawing drawing_;
+    Drawing oldDrawing_;
+    FaceChanges changes_;
     std::optional<Point2> pressedAt_, lastAt_;
     bool dragged_ = false;
 };

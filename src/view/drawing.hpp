@@ -44,6 +44,7 @@ struct DrawnPolygon {
     bool textured = false;  // the vertices carry texture co-ordinates
     bool shaded = false;    // drawn by a shaded instruction (ShadedPoly, VecPoly, ...)
     std::int64_t offset = 0;  // of the instruction that drew it
+    std::uint16_t code = 0;   // its kind: the instruction's code word (StartSurface for a surface)
     int part = -1;            // index into Drawing::parts; -1: none
     int visit = 1;            // which time the code drew that part (a routine called twice draws it twice)
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 #include "view/colours.hpp"
@@ -36,29 +37,43 @@ ViewAxes AxesOf(const Camera& c) {
     return {{cy, 0, -sy}, {sy * sp, cp, cy * sp}, {sy * cp, -sp, cy * cp}};
 }
 
-std::optional<Extent> SeenExtent(const Drawing& d, const ViewAxes& axes) {
+namespace {
+
+std::optional<Extent> SeenExtentOf(std::initializer_list<const Drawing*> drawings, const ViewAxes& axes) {
     bool any = false;
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-    EachPosition(d, [&](Vec3 p) {
-        double v[3] = {Dot(p, axes.right), Dot(p, axes.up), Dot(p, axes.forward)};
-        for (int i = 0; i < 3; ++i) {
-            lo[i] = any ? std::min(lo[i], v[i]) : v[i];
-            hi[i] = any ? std::max(hi[i], v[i]) : v[i];
-        }
-        any = true;
-    });
+    for (const Drawing* d : drawings)
+        EachPosition(*d, [&](Vec3 p) {
+            double v[3] = {Dot(p, axes.right), Dot(p, axes.up), Dot(p, axes.forward)};
+            for (int i = 0; i < 3; ++i) {
+                lo[i] = any ? std::min(lo[i], v[i]) : v[i];
+                hi[i] = any ? std::max(hi[i], v[i]) : v[i];
+            }
+            any = true;
+        });
     if (!any) return std::nullopt;
     Vec3 centre = axes.right * ((lo[0] + hi[0]) / 2) + axes.up * ((lo[1] + hi[1]) / 2) +
                   axes.forward * ((lo[2] + hi[2]) / 2);
     return Extent{centre, hi[0] - lo[0], hi[1] - lo[1]};
 }
 
-Framing FitToViewport(const Drawing& d, const Camera& camera, const Viewport& viewport) {
-    auto extent = SeenExtent(d, AxesOf(camera));
+Framing Fit(const std::optional<Extent>& extent, const Camera& camera, const Viewport& viewport) {
     if (!extent) return {};
     double w = std::max(extent->width, 1e-6), h = std::max(extent->height, 1e-6);
     double scale = std::min(viewport.width / w, viewport.height / h) * kMargin;
     return {extent->centre, scale * camera.zoom};
+}
+
+}  // namespace
+
+std::optional<Extent> SeenExtent(const Drawing& d, const ViewAxes& axes) { return SeenExtentOf({&d}, axes); }
+
+Framing FitToViewport(const Drawing& d, const Camera& camera, const Viewport& viewport) {
+    return Fit(SeenExtentOf({&d}, AxesOf(camera)), camera, viewport);
+}
+
+Framing FitBothToViewport(const Drawing& a, const Drawing& b, const Camera& camera, const Viewport& viewport) {
+    return Fit(SeenExtentOf({&a, &b}, AxesOf(camera)), camera, viewport);
 }
 
 Vec3 FaceNormal(const DrawnPolygon& polygon) {

@@ -43,6 +43,9 @@ struct Framing {
 // Fits the drawing, seen through the camera, into the viewport with a small
 // margin, then applies the camera's zoom.
 Framing FitToViewport(const Drawing& d, const Camera& camera, const Viewport& viewport);
+// One framing for two drawings shown side by side: what both draw fits, and
+// a point of the one lies where the same point of the other does.
+Framing FitBothToViewport(const Drawing& a, const Drawing& b, const Camera& camera, const Viewport& viewport);
 
 // Width and height of the drawing as the camera sees it, in metres, and its
 // centre; empty for a drawing with nothing in it.

@@ -118,6 +118,7 @@ void Walker::Polygon(const Instruction& in, bool textured, bool shaded) {
     poly.colour = Paint(textured && textureColour_ ? *textureColour_ : fill_);
     poly.shaded = shaded;
     poly.offset = in.offset;
+    poly.code = in.code;
     poly.part = pointsPart_;
     poly.visit = pointsVisit_;
     d_.polygons.push_back(std::move(poly));
@@ -149,6 +150,7 @@ void Walker::EndSurface() {
     }
     poly.colour = Paint(fill_);
     poly.offset = surfaceOffset_;
+    poly.code = op::StartSurface;
     poly.part = pointsPart_;
     poly.visit = pointsVisit_;
     d_.polygons.push_back(std::move(poly));
@@ -244,6 +246,7 @@ void Walker::IndexList(const Instruction& in, bool triangles) {
         poly.textured = true;
         poly.shaded = true;
         poly.offset = in.offset;
+        poly.code = in.code;
         poly.part = pointsPart_;
         poly.visit = pointsVisit_;
         d_.polygons.push_back(std::move(poly));

@@ -15,6 +15,7 @@ QObject* MakeScreenshotTest();
 QObject* MakeStartupTest();
 QObject* MakeDialogsTest();
 QObject* MakeTolvaneWindowsTest();
+QObject* MakePreviewNewCodeTest();
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -24,7 +25,7 @@ int main(int argc, char* argv[]) {
         QObject* (*make)();
     } entries[] = {{"WholeCycle", MakeWholeCycleTest},  {"Screenshots", MakeScreenshotTest},
                    {"Startup", MakeStartupTest},        {"Dialogs", MakeDialogsTest},
-                   {"TolvaneWindows", MakeTolvaneWindowsTest}};
+                   {"TolvaneWindows", MakeTolvaneWindowsTest}, {"PreviewNewCode", MakePreviewNewCodeTest}};
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     std::vector<char*> args(argv, argv + argc);
     if (only) args.erase(args.begin() + 1);

@@ -3,6 +3,11 @@
 // an accepted assembly offers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+
 #include "code_builder.hpp"
 #include "model_builder.hpp"
 #include "input/open_model.hpp"
@@ -449,6 +454,160 @@ TEST_F(Assembling, ErrorsAreTracedToTheListingsOwnLines) {
     };
     ASSERT_TRUE(timer.Tick());
     EXPECT_EQ(width, TFmScaErr::kLogOnlyWidth);
+}
+
+// Every file under a folder with its size and time: what a step wrote.
+std::vector<std::string> FilesUnder(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        files.push_back(e.path().string() + " " + std::to_string(e.is_regular_file() ? e.file_size() : 0) + " " +
+                        std::to_string(e.last_write_time().time_since_epoch().count()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// An accepted assembly offers the new code beside the model's in the
+// Preview, built in memory: nothing is written, both codes follow the same
+// variables, and the face the edit adds is marked. The update that follows
+// leaves the Preview on the code the model then holds.
+TEST_F(Assembling, TheNewCodeIsSeenBesideTheModelBeforeItIsWritten) {
+    TForm1& f = Ready();
+    EXPECT_FALSE(f.btnPreviewNew.visible);
+    f.btnPreviewNewClick();  // nothing on offer: nothing shown
+    EXPECT_FALSE(f.Preview.visible);
+    f.btnPreviewClick();
+    const std::size_t modelFaces = f.Preview.drawing().polygons.size();
+    f.Preview.imgMouseWheel(2);
+    const double zoom = f.Preview.camera.zoom;
+    AddAFace(source);
+    f.rgAsmblrClick(2);
+    f.Compile1Click();
+    ASSERT_TRUE(timer.Tick());
+    ASSERT_TRUE(f.btnPreviewNew.visible);
+
+    const std::vector<std::string> filesBefore = FilesUnder(work);
+    f.btnPreviewNewClick();
+    EXPECT_EQ(FilesUnder(work), filesBefore);
+    EXPECT_TRUE(ui.messages.empty()) << LastMessage();
+    ASSERT_TRUE(f.Preview.comparing);
+    EXPECT_EQ(f.Preview.camera.zoom, zoom);  // the view the user turned to stays
+    EXPECT_EQ(f.Preview.lblChanges, "1 face added");
+    EXPECT_EQ(f.Preview.oldDrawing().polygons.size(), modelFaces);
+    EXPECT_EQ(f.Preview.drawing().polygons.size(), modelFaces + 1);
+    EXPECT_EQ(std::count(f.Preview.faceChanges.begin(), f.Preview.faceChanges.end(), FaceChange::Added), 1);
+    EXPECT_EQ(f.Preview.faceChanges.size(), f.Preview.picture.faces.size());
+    EXPECT_EQ(f.Preview.oldFaceChanges.size(), f.Preview.oldPicture.faces.size());
+    // The model's code in the left half, the new code in the right one
+    // (seen whole, as the window opens).
+    f.Preview.imgMouseWheel(-2);
+    for (const ScreenFace& face : f.Preview.oldPicture.faces)
+        for (const Point2& p : face.points) EXPECT_LE(p.x, f.Preview.imgWidth / 2 + 1);
+    for (const ScreenFace& face : f.Preview.picture.faces)
+        for (const Point2& p : face.points) EXPECT_GE(p.x, f.Preview.imgWidth / 2 - 1);
+
+    // One position for both: the gear goes up in both codes at once.
+    std::size_t wheels = f.Preview.tbVariables.size();
+    for (std::size_t i = 0; i < f.Preview.tbVariables.size(); ++i)
+        if (f.Preview.tbVariables[i].caption == "#wheels") wheels = i;
+    ASSERT_LT(wheels, f.Preview.tbVariables.size());
+    f.Preview.tbVariableChange(wheels, 0);
+    EXPECT_LT(f.Preview.oldDrawing().polygons.size(), modelFaces);
+    EXPECT_EQ(f.Preview.drawing().polygons.size(), f.Preview.oldDrawing().polygons.size() + 1);
+    EXPECT_EQ(f.Preview.lblChanges, "1 face added");
+
+    // A click on an unchanged face picks its partner in the other half too,
+    // and names the label the model's listing gives it.
+    const std::size_t newFacesGearUp = f.Preview.drawing().polygons.size();
+    std::optional<Point2> at;
+    for (std::size_t i = f.Preview.faceChanges.size(); i-- > 0 && !at;) {
+        if (f.Preview.faceChanges[i] != FaceChange::Same) continue;
+        const ScreenFace& face = f.Preview.picture.faces[i];
+        Point2 centre;
+        for (const Point2& p : face.points)
+            centre.x += p.x / static_cast<double>(face.points.size()), centre.y += p.y / static_cast<double>(face.points.size());
+        centre = {std::round(centre.x), std::round(centre.y)};
+        if (FaceAt(f.Preview.picture, centre) == i) at = centre;
+    }
+    ASSERT_TRUE(at);
+    f.Preview.imgMouseDown(static_cast<int>(at->x), static_cast<int>(at->y));
+    f.Preview.imgMouseUp(static_cast<int>(at->x), static_cast<int>(at->y));
+    ASSERT_TRUE(f.Preview.selectedFace && f.Preview.selectedOldFace);
+    const std::size_t oldPolygon = f.Preview.oldPicture.faces[*f.Preview.selectedOldFace].polygon;
+    EXPECT_EQ(f.Preview.changes().partnerBefore[f.Preview.picture.faces[*f.Preview.selectedFace].polygon], oldPolygon);
+    EXPECT_EQ(f.Preview.lblInstruction, OffsetLabel(f.Preview.oldDrawing().polygons[oldPolygon].offset));
+
+    ui.answers = {MessageAnswer::No};  // no backup
+    f.sbUpdateClick();
+    ASSERT_EQ(f.sBar[1].text, ".mdl File has been updated");
+    EXPECT_FALSE(f.btnPreviewNew.visible);
+    EXPECT_FALSE(f.Preview.comparing);
+    EXPECT_EQ(f.Preview.lblChanges, "");
+    EXPECT_TRUE(f.Preview.oldPicture.faces.empty());
+    EXPECT_EQ(f.Preview.drawing().polygons.size(), newFacesGearUp);  // the model's code now, gear still up
+}
+
+// The offer lasts as long as the assembly it shows: a failed assembly, a new
+// listing or an open takes it back, and a Preview showing it returns to the
+// model's code. A code file gone before the click is named, nothing shown.
+TEST_F(Assembling, TheNewCodesPreviewGoesWithItsAssembly) {
+    TForm1& f = Ready();
+    f.rgAsmblrClick(2);
+    auto accepted = [&] {
+        f.Compile1Click();
+        ASSERT_TRUE(timer.Tick());
+        ASSERT_TRUE(f.btnPreviewNew.visible);
+        f.btnPreviewNewClick();
+        ASSERT_TRUE(f.Preview.comparing);
+        EXPECT_EQ(f.Preview.lblChanges, "No face changed");
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        bool previewShown;
+        std::function<void()> after;  // a listing to assemble again
+    } steps[] = {
+        {"a failed assembly",
+         [&] {
+             ASSERT_TRUE(WriteFileAtomically(source, std::string("Area( R )\r\n  NoSuchThing( 1 )\r\nEndA\r\n")));
+             f.Compile1Click();
+             timer.Tick();
+         },
+         true, [&] { SaveAs(source); }},
+        {"a new listing, the Preview closed before",
+         [&] {
+             f.Preview.FormClose();
+             SaveAs(source);
+         },
+         false, [] {}},
+        {"an open", [&] { Open(Sample()); }, true, [&] { SaveAs(source); }},
+        {"an open that fails", [&] { Open(work + "missing.mdl"); }, false, [] {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        accepted();
+        step.run();
+        EXPECT_FALSE(f.btnPreviewNew.visible);
+        EXPECT_FALSE(f.Preview.comparing);
+        EXPECT_EQ(f.Preview.visible, step.previewShown);
+        EXPECT_TRUE(f.Preview.oldPicture.faces.empty());
+        ui.messages.clear();
+        f.btnPreviewNewClick();
+        EXPECT_FALSE(f.Preview.comparing);
+        step.after();
+    }
+
+    Open(Sample());
+    SaveAs(source);
+    f.Compile1Click();
+    ASSERT_TRUE(timer.Tick());
+    fs::remove(f.BglFName.text);
+    ui.messages.clear();
+    f.btnPreviewNewClick();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(ui.messages[0].text, "Could not Open Graphics File!!");
+    EXPECT_EQ(ui.messages[0].path, f.BglFName.text);
+    EXPECT_FALSE(f.Preview.comparing);
 }
 
 TEST_F(Assembling, TheErrorLogWindowOfScFreeClosesAtOnce) {
