@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds what ships and packs it into dist/:
-#   quorvel-VERSION-windows.zip: quorvel-cli.exe and the 64-bit Tolvane.dll
-#     side by side, the 32-bit Tolvane.dll in x86/, the prototype models,
-#     the help books, and include/tolvane_api.h;
+#   quorvel-VERSION-windows.zip: the desktop program Quorvel.exe,
+#     quorvel-cli.exe and the 64-bit Tolvane.dll side by side, the 32-bit
+#     Tolvane.dll in x86/, the prototype models, the help books, and
+#     include/tolvane_api.h: unpacked, the program starts as it is;
 #   quorvel-VERSION-linux-x86_64.tar.gz: the install tree of the native
 #     build (quorvel, quorvel-cli, Tolvane.so and its Qt plugin, the same
 #     data files and header, the icon and the desktop entry).
@@ -17,11 +18,20 @@ source scripts/setup.sh
 quorvel_install
 quorvel_install_windows
 
+# Whether a configured build has a target. The list is read whole first: a
+# grep that stops at the first match would break the pipe, and under
+# pipefail a target that is there would count as missing.
+has_target() {  # BUILD TARGET
+  local list
+  list=$(cmake --build "$1" --target help) || return 1
+  grep -qx "\.\.\. $2" <<<"$list"
+}
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=(quorvel-cli Tolvane prototypes)
 # The desktop program and Tolvane's Qt plugin, where Qt is there to build them.
 gui=()
-if cmake --build build --target help | grep -qx '\.\.\. quorvel'; then
+if has_target build quorvel; then
   targets+=(quorvel TolvaneQt)
   gui=(quorvel TolvaneQt.so quorvel.desktop quorvel.png)
 fi
@@ -47,6 +57,15 @@ windows="quorvel-$version-windows"
 cmake --install build-win64 --prefix "$stage/$windows" --strip >/dev/null
 cmake --install build-win32 --prefix "$stage/$windows/x86" --component library --strip >/dev/null
 rm -rf "$stage/$windows/x86/include"
+# The desktop program ships wherever its sources are: a Windows build that
+# did not make it fails the package, it is not left out.
+if [ -f src/win32/main.cpp ]; then
+  if ! has_target build-win64 Quorvel; then
+    echo "package.sh: the Windows build has no target Quorvel (src/win32/main.cpp is there)" >&2
+    exit 1
+  fi
+  expect "$stage/$windows" Quorvel.exe
+fi
 expect "$stage/$windows" quorvel-cli.exe Tolvane.dll x86/Tolvane.dll include/tolvane_api.h "${prototypes[@]}" "${help[@]}"
 cp README.md "$stage/$windows/"
 rm -f "dist/$windows.zip"

@@ -16,7 +16,9 @@
 #     the work folder's name put aside);
 #   - `quorvel-cli.exe info` on each sample prints what the native build
 #     prints, and the round trip passes in the three listing modes;
-#   - two updates of one model at once leave one complete result.
+#   - two updates of one model at once leave one complete result;
+#   - console callers (quorvel-cli.exe, a C program calling FnCheckMdl)
+#     answer on their console and open no window, even on a display.
 # usage: wine_tests.sh [NATIVE_BUILD] [WIN64_BUILD] [WIN32_BUILD]
 # 64-bit programs run through Wine's 64-bit loader, 32-bit ones through its
 # 32-bit loader where the kernel runs 32-bit programs; on a machine that
@@ -309,6 +311,52 @@ elif [ "${CI:-}" = true ] && quorvel_kernel_runs_32bit; then
 else
   skipped=2
   echo "  SKIPPED  the 2 runs of the 32-bit Tolvane.dll: $no32"
+fi
+
+# Console callers answer on the console even where a display is there:
+# Tolvane shows its own windows only to a windowed program, so a batch
+# caller never waits for a click. A window would hang the run until the
+# time limit.
+echo "Tolvane's windows: none for console programs"
+broken_model() {  # SAMPLE COPY: the copy's length field claims 20 bytes more (aafConv98 layout)
+  cp "$1" "$2" && perl -e 'open my $f, "+<", $ARGV[0] or die; binmode $f; seek $f, 4604, 0; read $f, my $b, 4;
+    seek $f, 4604, 0; print $f pack("V", unpack("V", $b) + 20); close $f or die' "$2"
+}
+with_display() {  # COMMAND...: run on a virtual display, at most two minutes
+  # Wine's desktop keeps the display it was started on: a fresh server
+  # starts it on this one, and goes with it.
+  local rc=0
+  wineserver -k >/dev/null 2>&1
+  wineserver -w
+  timeout -k 10 120 xvfb-run -a "$@" || rc=$?
+  wineserver -k >/dev/null 2>&1
+  wineserver -w
+  return $rc
+}
+cli_check_on_console() {
+  local d="$scratch/console_check" out rc=0
+  mkdir -p "$d"
+  broken_model "$native/samples/cub_aafconv98.mdl" "$d/broken.mdl" || return 1
+  out=$(with_display "$loader64" "$win64/quorvel-cli.exe" check "$(winpath "$d/broken.mdl")" 2>&1) || rc=$?
+  printf '%s\n' "$out" | tail -n 4
+  # 1: a problem found and left as it was.
+  [ "$rc" = 1 ] && grep -q 'Should continue another 20 bytes' <<<"$out" || return 1
+  broken_model "$native/samples/cub_aafconv98.mdl" "$d/expected.mdl" && cmp "$d/expected.mdl" "$d/broken.mdl"
+}
+c_caller_on_console() {
+  local d="$scratch/console_c" rc=0
+  mkdir -p "$d"
+  with_display "$loader64" "$win64/load_tolvane.exe" "$(winpath "$PWD/$win64/Tolvane.dll")" "$(winpath "$d")" \
+    --check "$(winpath "$PWD/$native/samples/cub_aafconv98.mdl")" >"$d/out" 2>"$d/err" || rc=$?
+  tail -n 4 "$d/err"
+  [ "$rc" = 0 ] && grep -q 'BGL terminated correctly as follows:' "$d/err"
+}
+if command -v xvfb-run >/dev/null; then
+  step "quorvel-cli.exe check prints the log, no window, with a display there" cli_check_on_console
+  step "a console C program's FnCheckMdl answers on its console, with a display there" c_caller_on_console
+else
+  skipped=$((${skipped:-0} + 2))
+  echo "  SKIPPED  the 2 console runs with a display: xvfb-run is not installed"
 fi
 
 echo "Wine: $passed passed, $failed failed${skipped:+, $skipped skipped}"

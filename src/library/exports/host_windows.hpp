@@ -1,11 +1,12 @@
 // Where Tolvane's exports show the checker's window and the assembler's
 // message box. A caller that runs a Qt application gets real windows from
 // the small plugin library beside Tolvane (TolvaneQt), which alone links Qt;
-// every other caller (the command line, a C program, a process without a
-// display) gets the console. Tolvane itself never links Qt: it loads the
-// plugin only into a process that has loaded Qt's widgets library, and the
-// plugin alone asks Qt whether a widgets application runs on the calling
-// thread.
+// on Windows, any other windowed program gets the system's own windows,
+// which Tolvane makes itself; every other caller (the command line, a C
+// program, a process without a display) gets the console. Tolvane itself
+// never links Qt: it loads the plugin only into a process that has loaded
+// Qt's widgets library, and the plugin alone asks Qt whether a widgets
+// application runs on the calling thread.
 #pragma once
 
 #include <string>
@@ -36,7 +37,8 @@ std::string WindowsPluginFileName();
 
 // The windows for this call: the plugin's when the process has loaded Qt's
 // widgets library and the plugin beside Tolvane finds a widgets application
-// on this thread, else the console ones given.
+// on this thread; else, on Windows, the system's own when the process's
+// program is a windowed one; else the console ones given.
 struct HostWindows {
     UiPort* ui;
     travik::TravikPresenter* presenter;
