@@ -8,6 +8,8 @@ namespace {
 // A read-only value shown in a sunken frame.
 HWND Value(HWND label) {
     SetWindowLongPtrW(label, GWL_STYLE, GetWindowLongPtrW(label, GWL_STYLE) | SS_SUNKEN);
+    // A frame set after creation is drawn once the window is told.
+    SetWindowPos(label, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return label;
 }
 
