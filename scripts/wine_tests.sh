@@ -186,12 +186,24 @@ done
 # its start-up, the whole cycle on every sample (the files it makes are the
 # native cycle's above, byte for byte), a failed assembly's log; each
 # window's picture lands in $win64/screenshots.
+with_display() {  # SECONDS COMMAND...: run on a virtual display, at most SECONDS
+  # Wine's desktop keeps the display it was started on: a fresh server
+  # starts it on this one, and goes with it.
+  local rc=0 seconds=$1
+  shift
+  wineserver -k >/dev/null 2>&1
+  wineserver -w
+  timeout -k 10 "$seconds" xvfb-run -a -s "-screen 0 1280x1024x24" "$@" || rc=$?
+  wineserver -k >/dev/null 2>&1
+  wineserver -w
+  return $rc
+}
 view_tests() {
   # Windows' frames drawn by Wine itself: a virtual display has no window
   # manager to draw them, and the screenshots should show them.
   wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
   QUORVEL_SAMPLES=$(winpath "$PWD/$native/samples") QUORVEL_NATIVE_CYCLE=$(winpath "$nat") \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$loader64" "$win64/win32_view_tests.exe"
+    with_display 900 "$loader64" "$win64/win32_view_tests.exe"
 }
 echo "Quorvel.exe's windows"
 if ! command -v xvfb-run >/dev/null 2>&1; then
@@ -322,22 +334,11 @@ broken_model() {  # SAMPLE COPY: the copy's length field claims 20 bytes more (a
   cp "$1" "$2" && perl -e 'open my $f, "+<", $ARGV[0] or die; binmode $f; seek $f, 4604, 0; read $f, my $b, 4;
     seek $f, 4604, 0; print $f pack("V", unpack("V", $b) + 20); close $f or die' "$2"
 }
-with_display() {  # COMMAND...: run on a virtual display, at most two minutes
-  # Wine's desktop keeps the display it was started on: a fresh server
-  # starts it on this one, and goes with it.
-  local rc=0
-  wineserver -k >/dev/null 2>&1
-  wineserver -w
-  timeout -k 10 120 xvfb-run -a "$@" || rc=$?
-  wineserver -k >/dev/null 2>&1
-  wineserver -w
-  return $rc
-}
 cli_check_on_console() {
   local d="$scratch/console_check" out rc=0
   mkdir -p "$d"
   broken_model "$native/samples/cub_aafconv98.mdl" "$d/broken.mdl" || return 1
-  out=$(with_display "$loader64" "$win64/quorvel-cli.exe" check "$(winpath "$d/broken.mdl")" 2>&1) || rc=$?
+  out=$(with_display 120 "$loader64" "$win64/quorvel-cli.exe" check "$(winpath "$d/broken.mdl")" 2>&1) || rc=$?
   printf '%s\n' "$out" | tail -n 4
   # 1: a problem found and left as it was.
   [ "$rc" = 1 ] && grep -q 'Should continue another 20 bytes' <<<"$out" || return 1
@@ -346,7 +347,7 @@ cli_check_on_console() {
 c_caller_on_console() {
   local d="$scratch/console_c" rc=0
   mkdir -p "$d"
-  with_display "$loader64" "$win64/load_tolvane.exe" "$(winpath "$PWD/$win64/Tolvane.dll")" "$(winpath "$d")" \
+  with_display 120 "$loader64" "$win64/load_tolvane.exe" "$(winpath "$PWD/$win64/Tolvane.dll")" "$(winpath "$d")" \
     --check "$(winpath "$PWD/$native/samples/cub_aafconv98.mdl")" >"$d/out" 2>"$d/err" || rc=$?
   tail -n 4 "$d/err"
   [ "$rc" = 0 ] && grep -q 'BGL terminated correctly as follows:' "$d/err"

@@ -88,6 +88,7 @@ void MainWindowView::BuildOutputPage(HWND page) {
     b.Label(page, "Label21", f.Label21, {8, 128, 640, 20});
     b.Button(page, "sbUpdate", f.sbUpdate, {8, 160, 130, 32}, Click(&TForm1::sbUpdateClick));
     b.Button(page, "sbNewMdl", f.sbNewMdl, {8, 204, 130, 32}, Click(&TForm1::sbNewMdlClick));
+    b.Button(page, "btnPreviewNew", f.btnPreviewNew, {466, 204, 182, 32}, Click(&TForm1::btnPreviewNewClick));
     HWND layouts = b.Panel(page, "pnlNewMdl", f.pnlNewMdl, {150, 154, 300, 150});
     TRadioButton* buttons[] = {&f.rb1, &f.rb2, &f.rb3, &f.rb4, &f.rb5};
     const char* names[] = {"rb1", "rb2", "rb3", "rb4", "rb5"};
