@@ -2,7 +2,8 @@
 # Builds everything and runs every test; exits non-zero on any failure.
 # The Windows part cross-builds Tolvane.dll (32- and 64-bit) and
 # quorvel-cli.exe, runs them under Wine against the native build, and packs
-# both releases (scripts/package.sh).
+# both releases (scripts/package.sh); the Windows zip is started as a user
+# would.
 # FUZZ_SECONDS (default 20) sets how long each fuzz target runs on its seeds.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -14,6 +15,6 @@ quorvel_install_windows
 quorvel_build build
 (cd build && ctest --output-on-failure -j"$(nproc)")
 quorvel_build_windows build
-scripts/wine_tests.sh build build-win64 build-win32
 scripts/package.sh
+scripts/wine_tests.sh build build-win64 build-win32 dist
 ./fuzz.sh "${FUZZ_SECONDS:-20}"

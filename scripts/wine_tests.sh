@@ -19,7 +19,9 @@
 #   - two updates of one model at once leave one complete result;
 #   - console callers (quorvel-cli.exe, a C program calling FnCheckMdl)
 #     answer on their console and open no window, even on a display.
-# usage: wine_tests.sh [NATIVE_BUILD] [WIN64_BUILD] [WIN32_BUILD]
+# usage: wine_tests.sh [NATIVE_BUILD] [WIN64_BUILD] [WIN32_BUILD] [DIST]
+# With DIST (where scripts/package.sh left the packages), the Windows zip is
+# unpacked and its Quorvel.exe started as a user would.
 # 64-bit programs run through Wine's 64-bit loader, 32-bit ones through its
 # 32-bit loader where the kernel runs 32-bit programs; on a machine that
 # cannot, the 32-bit runs are skipped with that reason (a machine's limit,
@@ -32,6 +34,7 @@ quorvel_script_args "$@"
 native=${1:-build}
 win64=${2:-build-win64}
 win32=${3:-build-win32}
+dist=${4:-}
 . "$here/wine_runners.sh"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel_wine_XXXXXX")
@@ -210,6 +213,22 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "  SKIPPED  win32_view_tests.exe: xvfb-run is not installed"
 else
   step "win32_view_tests.exe under a virtual display" view_tests
+fi
+
+# The package as a user gets it: unpacked into a folder of its own, away
+# from the build, and started; its first window must come up.
+from_the_zip() {
+  local zip unpacked="$scratch/unpacked"
+  zip=$(ls -t "$dist"/quorvel-*-windows.zip 2>/dev/null | head -n 1)
+  [ -n "$zip" ] || { echo "no quorvel-*-windows.zip in $dist"; return 1; }
+  mkdir -p "$unpacked"
+  (cd "$unpacked" && cmake -E tar xf "$zip") || return 1
+  local folder=("$unpacked"/quorvel-*-windows)
+  QUORVEL_UNZIPPED=$(winpath "${folder[0]}") \
+    with_display 300 "$loader64" "$win64/win32_view_tests.exe" --gtest_filter='FromTheZip.*'
+}
+if [ -n "$dist" ] && command -v xvfb-run >/dev/null 2>&1; then
+  step "the Windows zip, unpacked: Quorvel.exe starts and shows its first window" from_the_zip
 fi
 
 info_as_native() {  # SAMPLE

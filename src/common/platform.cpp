@@ -1,6 +1,7 @@
 #include "common/platform.hpp"
 
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -41,15 +42,17 @@ bool IsPathSeparator(char c) {
 }
 
 #ifdef _WIN32
-namespace {
-
 std::wstring WideFromAnsi(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) return std::wstring();
+    const int size = static_cast<int>(text.size());
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+    if (n <= 0) return std::wstring();
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), n);
     return wide;
 }
+
+namespace {
 
 // The text of a wide string in the ANSI code page; *lossy tells whether a
 // character had no spelling there.

@@ -25,6 +25,10 @@ std::string PathText(const std::filesystem::path& path);
 // Such a text in UTF-8, for formats that are UTF-8 (JSON): on Windows read
 // through the ANSI code page; elsewhere the bytes as they are.
 std::string Utf8FromSystemText(const std::string& text);
+#ifdef _WIN32
+// Such a text as the system's wide text, through the ANSI code page.
+std::wstring WideFromAnsi(const std::string& text);
+#endif
 
 // The system's temporary folder, ending in the separator (the checker's log
 // and other scratch files go here).

@@ -8,15 +8,7 @@
 
 namespace quorvel::win32 {
 
-std::wstring ToWide(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    const int size = static_cast<int>(text.size());
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-    if (n <= 0) return std::wstring();
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), n);
-    return wide;
-}
+std::wstring ToWide(const std::string& text) { return WideFromAnsi(text); }
 
 std::string FromWide(const std::wstring& text) {
     if (text.empty()) return std::string();

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "library/win32/native_text.hpp"
+#include "common/platform.hpp"
 
 namespace quorvel::win32 {
 
@@ -34,7 +34,7 @@ MessageAnswer NativeMessageUi::ShowMessageBox(const MessageRequest& box) {
     // Without a window of the caller's to stand over, the box still keeps
     // the caller's other windows of this thread from being used meanwhile.
     const UINT modality = owner ? MB_APPLMODAL : MB_TASKMODAL;
-    const int pressed = MessageBoxW(owner, AnsiToWide(box.text).c_str(), AnsiToWide(box.caption).c_str(),
+    const int pressed = MessageBoxW(owner, WideFromAnsi(box.text).c_str(), WideFromAnsi(box.caption).c_str(),
                                     IconOf(box.kind) | ButtonsOf(box.buttons) | modality | MB_SETFOREGROUND);
     switch (pressed) {
         case IDOK: return MessageAnswer::Ok;

@@ -9,7 +9,7 @@
 #include <exception>
 #include <string>
 
-#include "library/win32/native_text.hpp"
+#include "common/platform.hpp"
 #include "library/win32/travik_dialog_ids.hpp"
 
 namespace quorvel::win32 {
@@ -120,7 +120,7 @@ void Place(HWND control, int x, int y, int w, int h) {
 
 // The width a repair button needs for its bold caption, with room around.
 int ButtonWidthFor(const TravikDialog& d, const std::string& caption) {
-    const std::wstring text = AnsiToWide(caption);
+    const std::wstring text = WideFromAnsi(caption);
     SIZE extent{};
     HDC dc = GetDC(d.window);
     if (!dc) return 0;
@@ -202,8 +202,8 @@ void MakeControls(TravikDialog& d) {
          ids::kRichEdit1);
     // The log window holds the log in full, however long.
     SendMessageW(d.Item(ids::kRichEdit1), EM_SETLIMITTEXT, 0, 0);
-    make(L"BUTTON", AnsiToWide(d.form.CorrBtn.caption), BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0, ids::kCorrBtn);
-    make(L"BUTTON", AnsiToWide(d.form.TermEarlier.caption), BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0,
+    make(L"BUTTON", WideFromAnsi(d.form.CorrBtn.caption), BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0, ids::kCorrBtn);
+    make(L"BUTTON", WideFromAnsi(d.form.TermEarlier.caption), BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0,
          ids::kTermEarlier);
     make(L"BUTTON", L"Abort", BS_PUSHBUTTON | WS_TABSTOP, 0, ids::kBtnExit);
 }
@@ -212,9 +212,9 @@ void MakeControls(TravikDialog& d) {
 // has its result.
 void Refresh(TravikDialog& d) {
     const TTravikForm& form = d.form;
-    SetTextIfChanged(d.window, AnsiToWide(form.Caption));
-    SetTextIfChanged(d.Item(ids::kEdit1), AnsiToWide(form.Edit1.text));
-    SetTextIfChanged(d.Item(ids::kRichEdit1), AnsiToWide(form.RichEdit1.text));
+    SetTextIfChanged(d.window, WideFromAnsi(form.Caption));
+    SetTextIfChanged(d.Item(ids::kEdit1), WideFromAnsi(form.Edit1.text));
+    SetTextIfChanged(d.Item(ids::kRichEdit1), WideFromAnsi(form.RichEdit1.text));
     EnableWindow(d.Item(ids::kCorrBtn), form.CorrBtn.enabled);
     EnableWindow(d.Item(ids::kTermEarlier), form.TermEarlier.enabled);
     const bool ok = form.btnExit.kind == ExitButtonKind::Ok;
