@@ -221,6 +221,7 @@ from_the_zip() {
   local zip unpacked="$scratch/unpacked"
   zip=$(ls -t "$dist"/quorvel-*-windows.zip 2>/dev/null | head -n 1)
   [ -n "$zip" ] || { echo "no quorvel-*-windows.zip in $dist"; return 1; }
+  zip=$(realpath "$zip")
   mkdir -p "$unpacked"
   (cd "$unpacked" && cmake -E tar xf "$zip") || return 1
   local folder=("$unpacked"/quorvel-*-windows)
