@@ -6,6 +6,8 @@
 #include <iterator>
 #include <utility>
 
+#include "win32/gdi_tools.hpp"
+
 namespace quorvel::win32 {
 
 namespace {
@@ -71,32 +73,6 @@ COLORREF Darker(COLORREF c, int percent) {
     return RGB(GetRValue(c) * 100 / percent, GetGValue(c) * 100 / percent, GetBValue(c) * 100 / percent);
 }
 
-// Draws with a pen and brush of the given colours; a NULL_BRUSH or NULL_PEN
-// where the colour is CLR_INVALID.
-class Tools {
-public:
-    Tools(HDC dc, COLORREF pen, COLORREF brush, int penWidth = 1) : dc_(dc) {
-        pen_ = pen == CLR_INVALID ? nullptr : CreatePen(PS_SOLID, penWidth, pen);
-        brush_ = brush == CLR_INVALID ? nullptr : CreateSolidBrush(brush);
-        oldPen_ = SelectObject(dc, pen_ ? static_cast<HGDIOBJ>(pen_) : GetStockObject(NULL_PEN));
-        oldBrush_ = SelectObject(dc, brush_ ? static_cast<HGDIOBJ>(brush_) : GetStockObject(NULL_BRUSH));
-    }
-    ~Tools() {
-        SelectObject(dc_, oldPen_);
-        SelectObject(dc_, oldBrush_);
-        if (pen_) DeleteObject(pen_);
-        if (brush_) DeleteObject(brush_);
-    }
-    Tools(const Tools&) = delete;
-    Tools& operator=(const Tools&) = delete;
-
-private:
-    HDC dc_;
-    HPEN pen_;
-    HBRUSH brush_;
-    HGDIOBJ oldPen_, oldBrush_;
-};
-
 // Points of the 100 x 40 grid the aircraft is drawn on, placed in `box`.
 struct Grid {
     double left, top, sx, sy;
@@ -129,7 +105,7 @@ void PaintAircraft(HDC dc, double left, double top, double width, double height)
     const COLORREF outline = RGB(20, 24, 32), body = RGB(226, 186, 58), trim = RGB(176, 54, 44),
                    glass = RGB(150, 200, 230);
     {
-        Tools t(dc, outline, body);
+        GdiTools t(dc, outline, body);
         // The fuselage: a curved back and belly between tail and nose.
         POINT p[10] = {g.At(8, 17),  g.At(30, 12), g.At(60, 12), g.At(80, 14), g.At(88, 16),
                        g.At(88, 24), g.At(70, 27), g.At(40, 26), g.At(12, 21), g.At(8, 17)};
@@ -144,33 +120,33 @@ void PaintAircraft(HDC dc, double left, double top, double width, double height)
         StrokeAndFillPath(dc);
     }
     {
-        Tools t(dc, outline, trim);
+        GdiTools t(dc, outline, trim);
         Polygon(dc, g, {{14, 19}, {86, 19.5}, {86, 21}, {14, 20.5}});  // the cheat line
         Polygon(dc, g, {{3, 6}, {9, 6}, {16, 16}, {8, 17}});             // fin and rudder
         Polygon(dc, g, {{4, 17}, {20, 16.5}, {20, 18}, {5, 18.5}});      // tailplane
     }
     {
-        Tools t(dc, outline, glass);
+        GdiTools t(dc, outline, glass);
         Polygon(dc, g, {{58, 13.5}, {70, 13.3}, {73, 18}, {58, 18}});  // cabin windows
     }
     {
-        Tools t(dc, outline, Darker(body, 110));
+        GdiTools t(dc, outline, Darker(body, 110));
         Polygon(dc, g, {{50, 11}, {74, 11}, {74, 13.5}, {50, 13.5}});  // the high wing, edge on
         Line(dc, g, 58, 13.5, 66, 24);                                // its strut
     }
     {
-        Tools t(dc, outline, RGB(60, 60, 66), 2);
+        GdiTools t(dc, outline, RGB(60, 60, 66), 2);
         Line(dc, g, 70, 24, 66, 33);  // gear legs and wheels
         Line(dc, g, 62, 25, 66, 33);
         Ellipse(dc, g, 66, 34, 3.2, 3.2 * g.sx / g.sy);
         Ellipse(dc, g, 10, 22.5, 1.2, 1.2 * g.sx / g.sy);
     }
     {
-        Tools t(dc, RGB(200, 210, 220), CLR_INVALID);  // the turning propeller's disc
+        GdiTools t(dc, RGB(200, 210, 220), CLR_INVALID);  // the turning propeller's disc
         Ellipse(dc, g, 90, 20, 1.5, 14);
     }
     {
-        Tools t(dc, outline, RGB(40, 40, 44));
+        GdiTools t(dc, outline, RGB(40, 40, 44));
         Ellipse(dc, g, 89.25, 20, 1.75, 2);  // the spinner
     }
 }
@@ -219,7 +195,7 @@ HBITMAP PaintAboutArtwork(int width, int height) {
     // A runway running to the horizon, its centre line dashed.
     const double horizon = height * 0.625;
     {
-        Tools t(dc, CLR_INVALID, RGB(70, 72, 78));
+        GdiTools t(dc, CLR_INVALID, RGB(70, 72, 78));
         POINT runway[4] = {{static_cast<LONG>(width * 0.47), static_cast<LONG>(horizon)},
                            {static_cast<LONG>(width * 0.53), static_cast<LONG>(horizon)},
                            {static_cast<LONG>(width * 0.78), height},
@@ -268,7 +244,7 @@ HBITMAP PaintAboutBadge(int width, int height, COLORREF background) {
     FillRect(dc, &all, face);
     DeleteObject(face);
     {
-        Tools t(dc, RGB(0, 255, 255), RGB(28, 44, 84));
+        GdiTools t(dc, RGB(0, 255, 255), RGB(28, 44, 84));
         RoundRect(dc, 0, 0, width, height, 10, 10);
     }
     PaintAircraft(dc, 4, 4, height * 1.4, height - 8);

@@ -55,21 +55,9 @@ FolderList::FolderList(ViewWindow& window, HWND parent, const char* name,
         return false;
     });
     HookControl(list_, [this](HWND self, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        const auto activate = [&] { Activate(static_cast<int>(SendMessageW(self, LB_GETCURSEL, 0, 0))); };
+        if (TakeReturnKey(msg, wParam, lParam, result, activate)) return true;
         switch (msg) {
-            case WM_GETDLGCODE:
-                if (lParam && reinterpret_cast<const MSG*>(lParam)->message == WM_KEYDOWN &&
-                    reinterpret_cast<const MSG*>(lParam)->wParam == VK_RETURN) {
-                    result = DLGC_WANTALLKEYS;
-                    return true;
-                }
-                return false;
-            case WM_KEYDOWN:
-                if (wParam != VK_RETURN) return false;
-                Activate(static_cast<int>(SendMessageW(self, LB_GETCURSEL, 0, 0)));
-                result = 0;
-                return true;
-            case WM_CHAR:
-                return wParam == L'\r';  // no beep after Return
             case WM_LBUTTONDBLCLK: {
                 result = DefSubclassProc(self, msg, wParam, lParam);
                 const auto hit = static_cast<DWORD>(SendMessageW(self, LB_ITEMFROMPOINT, 0, lParam));

@@ -159,17 +159,7 @@ void MainWindowView::PlaceAsForm() {
 
 void MainWindowView::AddHints() {
     SendMessageW(tooltip_, TTM_ACTIVATE, TRUE, 0);
-    for (const Bindings::Bound& b : bind.BoundWidgets()) {
-        if (b.field->hint.empty()) continue;
-        std::wstring hint = ToWide(b.field->hint);
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = Handle();
-        tool.uId = reinterpret_cast<UINT_PTR>(b.widget);
-        tool.lpszText = hint.data();
-        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    AddHintTools(tooltip_, Handle(), bind);
 }
 
 void MainWindowView::Run(const std::function<void()>& handler) {

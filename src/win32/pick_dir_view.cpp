@@ -12,24 +12,7 @@ void ShowPickDirectoryWindow(TPickDirectory& form) {
     Bindings& b = d.bind;
     HWND edit = b.Edit(d.Handle(), "Edit1", form.Edit1, {8, 8, 304, 24});
     HookControl(edit, [&](HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-        switch (msg) {
-            case WM_GETDLGCODE:
-                if (lParam && reinterpret_cast<const MSG*>(lParam)->message == WM_KEYDOWN &&
-                    reinterpret_cast<const MSG*>(lParam)->wParam == VK_RETURN) {
-                    result = DLGC_WANTALLKEYS;
-                    return true;
-                }
-                return false;
-            case WM_KEYDOWN:
-                if (wParam != VK_RETURN) return false;
-                d.Run([&] { form.Edit1KeyEnter(); });
-                result = 0;
-                return true;
-            case WM_CHAR:
-                return wParam == L'\r';  // no beep after Return
-            default:
-                return false;
-        }
+        return TakeReturnKey(msg, wParam, lParam, result, [&] { d.Run([&] { form.Edit1KeyEnter(); }); });
     });
     FolderList tree(d, d.Handle(), "DirectoryListBox1",
                     [&](const std::string& path) { d.Run([&] { form.DirectoryListBox1Change(path); }); });

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "win32/gdi_tools.hpp"
 #include "win32/win_text.hpp"
 
 namespace quorvel::win32 {
@@ -19,9 +20,6 @@ constexpr COLORREF kBackground = RGB(236, 240, 244);
 constexpr COLORREF kSelection = RGB(255, 40, 160);
 
 COLORREF ColourOf(const Rgba& c) { return RGB(c.r, c.g, c.b); }
-
-// A face's edge: its own colour a fifth darker.
-COLORREF EdgeOf(const Rgba& c) { return RGB(c.r * 4 / 5, c.g * 4 / 5, c.b * 4 / 5); }
 
 // The marks of a comparison: a changed face in its colour, shaded as its
 // own colour was; an unchanged one paled, so that the changes stand out.
@@ -74,27 +72,6 @@ void RegisterCanvas(WNDPROC proc) {
     }();
     (void)atom;
 }
-
-// Pen and brush of one shape, given back when it is drawn.
-class Tools {
-public:
-    Tools(HDC dc, HPEN pen, HBRUSH brush)
-        : dc_(dc), pen_(pen), brush_(brush), oldPen_(SelectObject(dc, pen)), oldBrush_(SelectObject(dc, brush)) {}
-    ~Tools() {
-        SelectObject(dc_, oldPen_);
-        SelectObject(dc_, oldBrush_);
-        DeleteObject(pen_);
-        DeleteObject(brush_);
-    }
-    Tools(const Tools&) = delete;
-    Tools& operator=(const Tools&) = delete;
-
-private:
-    HDC dc_;
-    HPEN pen_;
-    HBRUSH brush_;
-    HGDIOBJ oldPen_, oldBrush_;
-};
 
 }  // namespace
 
@@ -249,16 +226,16 @@ void PaintFaces(HDC dc, const Picture& picture, const std::vector<FaceChange>* c
         const auto points = PointsOf(face);
         if (points.size() < 2) continue;
         const COLORREF fill = changes && i < changes->size() ? MarkedFill(face, (*changes)[i]) : ColourOf(face.fill);
-        Tools t(dc, CreatePen(PS_SOLID, 1, Mix(fill, RGB(0, 0, 0), 0.2)), CreateSolidBrush(fill));
+        GdiTools t(dc, CreatePen(PS_SOLID, 1, Mix(fill, RGB(0, 0, 0), 0.2)), CreateSolidBrush(fill));
         Polygon(dc, points.data(), static_cast<int>(points.size()));
     }
     for (const ScreenLine& line : picture.lines) {
-        Tools t(dc, CreatePen(PS_SOLID, 1, ColourOf(line.colour)), CreateSolidBrush(ColourOf(line.colour)));
+        GdiTools t(dc, CreatePen(PS_SOLID, 1, ColourOf(line.colour)), CreateSolidBrush(ColourOf(line.colour)));
         MoveToEx(dc, static_cast<int>(line.from.x + 0.5), static_cast<int>(line.from.y + 0.5), nullptr);
         LineTo(dc, static_cast<int>(line.to.x + 0.5), static_cast<int>(line.to.y + 0.5));
     }
     for (const ScreenDot& dot : picture.dots) {
-        Tools t(dc, CreatePen(PS_NULL, 0, 0), CreateSolidBrush(ColourOf(dot.colour)));
+        GdiTools t(dc, CreatePen(PS_NULL, 0, 0), CreateSolidBrush(ColourOf(dot.colour)));
         const int x = static_cast<int>(dot.at.x + 0.5), y = static_cast<int>(dot.at.y + 0.5);
         Ellipse(dc, x - 2, y - 2, x + 3, y + 3);
     }
@@ -267,14 +244,14 @@ void PaintFaces(HDC dc, const Picture& picture, const std::vector<FaceChange>* c
 void PaintSelection(HDC dc, const Picture& picture, std::optional<std::size_t> face) {
     if (!face || *face >= picture.faces.size()) return;
     const auto points = PointsOf(picture.faces[*face]);
-    Tools t(dc, CreatePen(PS_SOLID, 3, kSelection), CreateHatchBrush(HS_DIAGCROSS, kSelection));
+    GdiTools t(dc, CreatePen(PS_SOLID, 3, kSelection), CreateHatchBrush(HS_DIAGCROSS, kSelection));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     Polygon(dc, points.data(), static_cast<int>(points.size()));
     SetBkMode(dc, oldMode);
 }
 
 void PaintSwatch(HDC dc, RECT box, COLORREF colour, bool dashed) {
-    Tools t(dc, CreatePen(dashed ? PS_DOT : PS_SOLID, 1, dashed ? colour : Mix(colour, RGB(0, 0, 0), 0.3)),
+    GdiTools t(dc, CreatePen(dashed ? PS_DOT : PS_SOLID, 1, dashed ? colour : Mix(colour, RGB(0, 0, 0), 0.3)),
             dashed ? static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH)) : CreateSolidBrush(colour));
     Rectangle(dc, box.left, box.top, box.right, box.bottom);
 }
@@ -305,7 +282,7 @@ void PreviewView::Paint(HDC dc, const RECT& area) const {
     for (const ScreenFace& former : form_.formerFaces) {
         const auto points = PointsOf(former);
         if (points.size() < 2) continue;
-        Tools t(dc, CreatePen(PS_DOT, 1, kFormer), static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH)));
+        GdiTools t(dc, CreatePen(PS_DOT, 1, kFormer), static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH)));
         const int oldMode = SetBkMode(dc, TRANSPARENT);
         Polygon(dc, points.data(), static_cast<int>(points.size()));
         SetBkMode(dc, oldMode);
@@ -313,7 +290,7 @@ void PreviewView::Paint(HDC dc, const RECT& area) const {
     PaintSelection(dc, form_.picture, form_.selectedFace);
     RestoreDC(dc, savedNew);
     {
-        Tools t(dc, CreatePen(PS_SOLID, 1, RGB(150, 156, 164)), static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH)));
+        GdiTools t(dc, CreatePen(PS_SOLID, 1, RGB(150, 156, 164)), static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH)));
         MoveToEx(dc, half, 0, nullptr);
         LineTo(dc, half, area.bottom);
     }

@@ -29,6 +29,27 @@ void HookControl(HWND control, ControlHook hook) {
     if (!SetWindowSubclass(control, HookProc, 1, reinterpret_cast<DWORD_PTR>(owned))) delete owned;
 }
 
+bool TakeReturnKey(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, const std::function<void()>& onReturn) {
+    switch (msg) {
+        case WM_GETDLGCODE:
+            if (lParam && reinterpret_cast<const MSG*>(lParam)->message == WM_KEYDOWN &&
+                reinterpret_cast<const MSG*>(lParam)->wParam == VK_RETURN) {
+                result = DLGC_WANTALLKEYS;
+                return true;
+            }
+            return false;
+        case WM_KEYDOWN:
+            if (wParam != VK_RETURN) return false;
+            onReturn();
+            result = 0;
+            return true;
+        case WM_CHAR:
+            return wParam == L'\r';
+        default:
+            return false;
+    }
+}
+
 COLORREF ColourRef(const TColour& colour, int systemColour) {
     if (colour.system) return GetSysColor(systemColour);
     return RGB((colour.rgb >> 16) & 0xff, (colour.rgb >> 8) & 0xff, colour.rgb & 0xff);
@@ -66,17 +87,7 @@ void ViewWindow::ShowHints() {
                                 GetModuleHandleW(nullptr), nullptr);
         SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, bind.Scale(400));
     }
-    for (const auto& bound : bind.BoundWidgets()) {
-        if (bound.field->hint.empty()) continue;
-        std::wstring text = ToWide(bound.field->hint);
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = Handle();
-        tool.uId = reinterpret_cast<UINT_PTR>(bound.widget);
-        tool.lpszText = text.data();
-        SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    AddHintTools(tips_, Handle(), bind);
 }
 
 LRESULT ViewWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

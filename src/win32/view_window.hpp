@@ -53,6 +53,10 @@ private:
 // DefSubclassProc for it.
 using ControlHook = std::function<bool(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
 void HookControl(HWND control, ControlHook hook);
+// For a control's hook: takes Return from the dialog keys (the window's
+// default button does not get it), runs `onReturn` on it and swallows the
+// character, so there is no beep. True when the message was Return's.
+bool TakeReturnKey(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, const std::function<void()>& onReturn);
 
 COLORREF ColourRef(const TColour& colour, int systemColour);
 

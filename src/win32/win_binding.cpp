@@ -505,4 +505,18 @@ HWND Bindings::Spin(HWND parent, const char* name, TSpinEdit& field, Rect at) {
     return w;
 }
 
+void AddHintTools(HWND tips, HWND owner, const Bindings& bind) {
+    for (const Bindings::Bound& bound : bind.BoundWidgets()) {
+        if (bound.field->hint.empty()) continue;
+        std::wstring text = ToWide(bound.field->hint);
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = owner;
+        tool.uId = reinterpret_cast<UINT_PTR>(bound.widget);
+        tool.lpszText = text.data();
+        SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
 }  // namespace quorvel::win32

@@ -114,5 +114,8 @@ private:
 std::wstring ControlText(HWND control);
 // Sets it where it differs (a change notification only when it did).
 void SetControlText(HWND control, const std::wstring& text);
+// Gives the tooltip window `tips` one tool per bound control of `owner`
+// whose field has a hint.
+void AddHintTools(HWND tips, HWND owner, const Bindings& bind);
 
 }  // namespace quorvel::win32
